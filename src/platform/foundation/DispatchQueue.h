@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// The main queue is the Qt event loop of the main thread; the global queue is the thread pool.
+// Work handed to the main queue runs in submission order, one item at a time.
+class DispatchQueue
+{
+public:
+    using Work = std::function<void()>;
+
+    static DispatchQueue &main();
+    static DispatchQueue &global();
+
+    void async(Work work);
+    void asyncAfter(int milliseconds, Work work);
+    bool isMain() const { return m_isMain; }
+
+private:
+    explicit DispatchQueue(bool isMain) : m_isMain(isMain) {}
+    bool m_isMain;
+};
+
+// Runs queued main-queue work until `done` answers true or the timeout passes (tests, CLI).
+bool runMainQueueUntil(const std::function<bool()> &done, int timeoutMilliseconds = 5000);
