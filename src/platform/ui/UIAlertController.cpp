@@ -1,0 +1,58 @@
+#include "UIAlertController.h"
+
+#include <QPointer>
+
+UIAlertController::UIAlertController(QString title, QString message, Style style, QObject *parent)
+    : UIViewController(parent), m_title(std::move(title)), m_message(std::move(message)), m_style(style)
+{
+    setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
+
+void UIAlertController::addAction(UIAlertAction *action)
+{
+    action->setParent(this);
+    m_actions.append(action);
+    emit contentChanged();
+}
+
+QList<QObject *> UIAlertController::actionObjects() const
+{
+    return {m_actions.cbegin(), m_actions.cend()};
+}
+
+void UIAlertController::addTextField(const std::function<void(UITextField *)> &configure)
+{
+    auto *field = new UITextField(view());
+    if (configure)
+        configure(field);
+    m_textFields.append(field);
+    emit contentChanged();
+}
+
+QList<QObject *> UIAlertController::textFieldObjects() const
+{
+    return {m_textFields.cbegin(), m_textFields.cend()};
+}
+
+void UIAlertController::userDidTapAction(int index)
+{
+    if (m_answered || index < 0 || index >= m_actions.size())
+        return;
+    m_answered = true;
+    QPointer<UIAlertAction> action = m_actions.at(index);
+    dismissViewControllerAnimated(true, [action] {
+        if (action)
+            action->run();
+    });
+}
+
+bool UIAlertController::tapAction(const QString &title)
+{
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_actions.at(i)->title() == title) {
+            userDidTapAction(i);
+            return true;
+        }
+    }
+    return false;
+}

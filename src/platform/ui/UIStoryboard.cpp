@@ -1,0 +1,29 @@
+#include "UIStoryboard.h"
+
+namespace {
+QHash<QString, UIStoryboard::Factory> &scenes()
+{
+    static QHash<QString, UIStoryboard::Factory> registry;
+    return registry;
+}
+
+QString sceneKey(const QString &storyboard, const QString &identifier)
+{
+    return storyboard + QLatin1Char('/') + identifier;
+}
+}
+
+void UIStoryboard::registerScene(const QString &storyboard, const QString &identifier, Factory factory)
+{
+    scenes().insert(sceneKey(storyboard, identifier), std::move(factory));
+}
+
+UIViewController *UIStoryboard::instantiateViewController(const QString &identifier) const
+{
+    auto factory = scenes().constFind(sceneKey(m_name, identifier));
+    if (factory == scenes().constEnd())
+        PackagingFault::stop(QStringLiteral("storyboard \"%1\" has no scene \"%2\"").arg(m_name, identifier));
+    UIViewController *controller = (*factory)();
+    controller->setSceneUrl(QUrl(QStringLiteral("qrc:/storyboards/%1/%2.qml").arg(m_name, identifier)));
+    return controller;
+}

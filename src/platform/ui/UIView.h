@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QVariantList>
+#include <functional>
+
+class UIGestureRecognizer;
+
+// A view of the UI kit: exactly the state that screens set and read. Views are drawn by the
+// QML renderers, which feed their frames back; nothing here draws.
+// Every property change emits `changed`, which is all a renderer needs to redraw.
+class UIView : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY changed)
+    Q_PROPERTY(bool hidden READ isHidden WRITE setHidden NOTIFY changed)
+    Q_PROPERTY(double alpha READ alpha WRITE setAlpha NOTIFY changed)
+    Q_PROPERTY(QRectF frame READ frame WRITE setFrame NOTIFY changed)
+    Q_PROPERTY(bool clipsToBounds READ clipsToBounds WRITE setClipsToBounds NOTIFY changed)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
+    Q_PROPERTY(bool masksToBounds READ masksToBounds WRITE setMasksToBounds NOTIFY changed)
+    Q_PROPERTY(QColor layerBackgroundColor READ layerBackgroundColor WRITE setLayerBackgroundColor NOTIFY changed)
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY changed)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY changed)
+    Q_PROPERTY(QSizeF shadowOffset READ shadowOffset WRITE setShadowOffset NOTIFY changed)
+    Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY changed)
+    Q_PROPERTY(bool userInteractionEnabled READ isUserInteractionEnabled WRITE setUserInteractionEnabled NOTIFY changed)
+    Q_PROPERTY(QVariantList subviews READ subviewList NOTIFY subviewsChanged)
+    Q_PROPERTY(bool tappable READ isTappable NOTIFY changed)
+
+public:
+    explicit UIView(QObject *parent = nullptr);
+    ~UIView() override;
+
+    // Name of the generic renderer that draws this view ("view", "label", ...).
+    virtual QString kind() const { return QStringLiteral("view"); }
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color) { assign(m_backgroundColor, color); }
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden) { assign(m_hidden, hidden); }
+    double alpha() const { return m_alpha; }
+    void setAlpha(double alpha) { assign(m_alpha, alpha); }
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame) { assign(m_frame, frame); }
+    QRectF bounds() const { return QRectF(QPointF(), m_frame.size()); }
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips) { assign(m_clipsToBounds, clips); }
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius) { assign(m_cornerRadius, radius); }
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool masks) { assign(m_masksToBounds, masks); }
+    QColor layerBackgroundColor() const { return m_layerBackgroundColor; }
+    void setLayerBackgroundColor(const QColor &color) { assign(m_layerBackgroundColor, color); }
+    QColor shadowColor() const { return m_shadowColor; }
+    void setShadowColor(const QColor &color) { assign(m_shadowColor, color); }
+    double shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(double opacity) { assign(m_shadowOpacity, opacity); }
+    QSizeF shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(const QSizeF &offset) { assign(m_shadowOffset, offset); }
+    double shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(double radius) { assign(m_shadowRadius, radius); }
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { assign(m_userInteractionEnabled, enabled); }
+
+    // Subviews added in code, drawn on top of what the scene lays out, in the order added.
+    void addSubview(UIView *view);
+    void removeFromSuperview();
+    UIView *superview() const { return m_superview; }
+    const QList<UIView *> &subviews() const { return m_subviews; }
+    QVariantList subviewList() const;
+
+    void addGestureRecognizer(UIGestureRecognizer *recognizer);
+    const QList<UIGestureRecognizer *> &gestureRecognizers() const { return m_gestureRecognizers; }
+    bool isTappable() const { return !m_gestureRecognizers.isEmpty(); }
+
+    // Ends editing in this view and below it, so that any keyboard closes.
+    void endEditing();
+
+    // Renderer events.
+    Q_INVOKABLE void rendererDidLayout(double x, double y, double width, double height);
+    Q_INVOKABLE void rendererDidTap();
+
+    // Runs `animations` (which set the target values; renderers animate towards them) and calls
+    // `completion` once the duration has passed.
+    static void animate(double seconds, const std::function<void()> &animations,
+                        std::function<void(bool finished)> completion = {});
+
+signals:
+    void changed();
+    void subviewsChanged();
+    void editingEnded();
+
+protected:
+    template<typename T>
+    void assign(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit changed();
+    }
+
+private:
+    QColor m_backgroundColor = Qt::transparent;
+    bool m_hidden = false;
+    double m_alpha = 1.0;
+    QRectF m_frame;
+    bool m_clipsToBounds = false;
+    double m_cornerRadius = 0;
+    bool m_masksToBounds = false;
+    QColor m_layerBackgroundColor = Qt::transparent;
+    QColor m_shadowColor = Qt::black;
+    double m_shadowOpacity = 0;
+    QSizeF m_shadowOffset = {0, -3};
+    double m_shadowRadius = 3;
+    bool m_userInteractionEnabled = true;
+    UIView *m_superview = nullptr;
+    QList<UIView *> m_subviews;
+    QList<UIGestureRecognizer *> m_gestureRecognizers;
+};
