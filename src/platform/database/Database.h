@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "DatabaseReference.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+// A realtime JSON-tree database. The address picks the backend:
+//   "embedded" (or empty): a SQLite file in the data directory, observers in process;
+//   a remote address (https://, wss://...): the hosted database, not available in this build:
+//   such an instance fails every operation with an error that names the address.
+// Instances live until the process ends; references keep working after a reconfiguration.
+class Database
+{
+public:
+    // The default database, as configure() last set it; the embedded one if never configured.
+    static Database *database();
+    // The database at `url`. Asking twice for the same place gives the same instance, and the
+    // embedded address gives the default one when that is embedded too.
+    static Database *databaseWithURL(const QString &url);
+
+    // Makes `url` the default database (the launch calls this with the configured address).
+    // An address without a backend leaves the default unchanged and returns an error naming the
+    // setting. Calling it again after DataDirectory::setPath re-opens the default in that folder.
+    static std::optional<DatabaseError> configure(const QString &url);
+
+    // The root location.
+    DatabaseReference reference() const;
+    QString url() const { return m_url; }
+
+    // Blocks until every write made so far is stored (benchmarks and shutdown; callers on the
+    // main thread normally wait for completions instead).
+    void waitUntilIdle();
+
+private:
+    Database(QString url, std::shared_ptr<DatabaseBackend> backend);
+    static Database *instanceFor(const QString &url, std::optional<DatabaseError> *error);
+
+    QString m_url;
+    std::shared_ptr<DatabaseBackend> m_backend;
+};

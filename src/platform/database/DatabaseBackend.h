@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DatabaseError.h"
+#include "DatabasePath.h"
+
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+// What a database backend does for the references: store, read and watch values at paths.
+// The embedded backend keeps the tree in a local SQLite file; a backend for the hosted
+// database speaks its wire protocol. References check every path and value before calling, so
+// a backend only sees valid paths and normalised values (see DatabaseValue).
+//
+// All calls are made on the main thread, and every callback arrives on the main thread.
+class DatabaseBackend
+{
+public:
+    using ObserverId = quint64;
+    using WriteCompletion = std::function<void(std::optional<DatabaseError>)>;
+    using ValueHandler = std::function<void(const QVariant &value)>;
+    using ErrorHandler = std::function<void(const DatabaseError &error)>;
+
+    virtual ~DatabaseBackend() = default;
+
+    // Replaces the node at `path` with `value` (null removes it and its subtree). `done` runs
+    // once, after the write is durable or has failed; observers that the write affects are
+    // told before it.
+    virtual void write(const DatabasePath &path, const QVariant &value, WriteCompletion done) = 0;
+
+    // Reads the node's current value once: exactly one of the handlers runs, once.
+    virtual void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) = 0;
+
+    // Delivers the node's value now and after every change at, above or below `path`, until
+    // stopObserving(id). After a failure the observation ends and onError runs once.
+    virtual void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue,
+                                ErrorHandler onError) = 0;
+    // No callback of `id` runs after this returns.
+    virtual void stopObserving(ObserverId id) = 0;
+
+    // Blocks until every write handed over so far is stored where a crash cannot lose it
+    // (shutdown, benchmarks). Completions still arrive on the main thread afterwards.
+    virtual void waitUntilIdle() {}
+};

@@ -1,0 +1,192 @@
+#include "SqliteTreeStore.h"
+
+#include "TreeBuilder.h"
+
+#include <sqlite3.h>
+
+namespace {
+constexpr int kBusyTimeoutMilliseconds = 5000; // another process (the command line) may be writing
+
+QByteArray encodedPath(const DatabasePath &path)
+{
+    QByteArray encoded;
+    for (const QString &key : path.components())
+        encoded += '/' + key.toUtf8();
+    return encoded;
+}
+
+// Rows strictly below `path` have paths in [path + "/", path + "0"): "0" follows "/" in ASCII.
+QByteArray rangeStart(const QByteArray &path) { return path + '/'; }
+QByteArray rangeEnd(const QByteArray &path) { return path + '0'; }
+}
+
+SqliteTreeStore::~SqliteTreeStore()
+{
+    // The statements are finalised after this body runs; close_v2 waits for them.
+    sqlite3_close_v2(m_db);
+}
+
+std::optional<DatabaseError> SqliteTreeStore::open(const QString &filePath)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK
+        || sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds) != SQLITE_OK
+        || sqlite3_exec(m_db,
+                        "PRAGMA journal_mode=WAL;"
+                        "PRAGMA synchronous=NORMAL;"
+                        "CREATE TABLE IF NOT EXISTS nodes ("
+                        "  path TEXT PRIMARY KEY NOT NULL,"
+                        "  type INTEGER NOT NULL,"
+                        "  value NOT NULL"
+                        ") WITHOUT ROWID;",
+                        nullptr, nullptr, nullptr) != SQLITE_OK
+        || !prepareStatements()) {
+        m_openError = DatabaseError{DatabaseError::Kind::StorageFailure,
+                                    QStringLiteral("Cannot open the database file \"%1\": %2")
+                                        .arg(filePath, QString::fromUtf8(sqlite3_errmsg(m_db)))};
+    }
+    return m_openError;
+}
+
+bool SqliteTreeStore::prepareStatements()
+{
+    return m_begin.prepare(m_db, "BEGIN IMMEDIATE")
+        && m_commit.prepare(m_db, "COMMIT")
+        && m_rollback.prepare(m_db, "ROLLBACK")
+        && m_selectLeaf.prepare(m_db, "SELECT type, value FROM nodes WHERE path = ?1")
+        && m_selectRange.prepare(m_db, "SELECT path, type, value FROM nodes WHERE path >= ?1 AND path < ?2 ORDER BY path")
+        && m_deleteLeaf.prepare(m_db, "DELETE FROM nodes WHERE path = ?1")
+        && m_deleteRange.prepare(m_db, "DELETE FROM nodes WHERE path >= ?1 AND path < ?2")
+        && m_insert.prepare(m_db, "INSERT INTO nodes (path, type, value) VALUES (?1, ?2, ?3)");
+}
+
+std::optional<DatabaseError> SqliteTreeStore::replace(const DatabasePath &path, const QVariant &value)
+{
+    if (m_openError)
+        return m_openError;
+    if (!m_begin.execute())
+        return failure(QStringLiteral("write"), path);
+    if (!applyReplace(encodedPath(path), path, value) || !m_commit.execute()) {
+        DatabaseError error = failure(QStringLiteral("write"), path);
+        m_rollback.execute();
+        return error;
+    }
+    return std::nullopt;
+}
+
+bool SqliteTreeStore::applyReplace(const QByteArray &path, const DatabasePath &node, const QVariant &value)
+{
+    if (!removeSubtree(path))
+        return false;
+    if (!value.isValid())
+        return true;
+    // A leaf above the node turns into a map that holds the new value.
+    for (DatabasePath ancestor = node; !ancestor.isRoot();) {
+        ancestor = ancestor.parent();
+        const QByteArray ancestorPath = encodedPath(ancestor);
+        m_deleteLeaf.bindText(1, ancestorPath);
+        if (!m_deleteLeaf.execute())
+            return false;
+    }
+    return insertTree(path, value);
+}
+
+bool SqliteTreeStore::removeSubtree(const QByteArray &path)
+{
+    m_deleteLeaf.bindText(1, path);
+    if (!m_deleteLeaf.execute())
+        return false;
+    const QByteArray start = rangeStart(path), end = rangeEnd(path);
+    m_deleteRange.bindText(1, start);
+    m_deleteRange.bindText(2, end);
+    return m_deleteRange.execute();
+}
+
+bool SqliteTreeStore::insertTree(const QByteArray &path, const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return insertLeaf(path, value);
+    const QVariantMap members = value.toMap();
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (!insertTree(path + '/' + it.key().toUtf8(), it.value()))
+            return false;
+    }
+    return true;
+}
+
+bool SqliteTreeStore::insertLeaf(const QByteArray &path, const QVariant &value)
+{
+    m_insert.bindText(1, path);
+    QByteArray text;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        text = value.toString().toUtf8();
+        m_insert.bindInt64(2, int(LeafType::Text));
+        m_insert.bindText(3, text);
+        break;
+    case QMetaType::LongLong:
+        m_insert.bindInt64(2, int(LeafType::Integer));
+        m_insert.bindInt64(3, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        m_insert.bindInt64(2, int(LeafType::Real));
+        m_insert.bindDouble(3, value.toDouble());
+        break;
+    case QMetaType::Bool:
+        m_insert.bindInt64(2, int(LeafType::Boolean));
+        m_insert.bindInt64(3, value.toBool() ? 1 : 0);
+        break;
+    default:
+        Q_ASSERT_X(false, "SqliteTreeStore", "values reach the store normalised");
+        m_insert.reset();
+        return false;
+    }
+    return m_insert.execute();
+}
+
+SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
+{
+    if (m_openError)
+        return {QVariant(), m_openError};
+    const QByteArray encoded = encodedPath(path);
+
+    m_selectLeaf.bindText(1, encoded);
+    int result = m_selectLeaf.step();
+    if (result == SQLITE_ROW) {
+        QVariant leaf = leafValue(m_selectLeaf, 0, 1);
+        m_selectLeaf.reset();
+        return {leaf, std::nullopt};
+    }
+    m_selectLeaf.reset();
+    if (result != SQLITE_DONE)
+        return {QVariant(), failure(QStringLiteral("read"), path)};
+
+    const QByteArray start = rangeStart(encoded), end = rangeEnd(encoded);
+    m_selectRange.bindText(1, start);
+    m_selectRange.bindText(2, end);
+    TreeBuilder builder;
+    while ((result = m_selectRange.step()) == SQLITE_ROW)
+        builder.addLeaf(m_selectRange.columnText(0).sliced(start.size()), leafValue(m_selectRange, 1, 2));
+    m_selectRange.reset();
+    if (result != SQLITE_DONE)
+        return {QVariant(), failure(QStringLiteral("read"), path)};
+    return {builder.take(), std::nullopt};
+}
+
+QVariant SqliteTreeStore::leafValue(const SqliteStatement &row, int typeColumn, int valueColumn)
+{
+    switch (LeafType(row.columnInt64(typeColumn))) {
+    case LeafType::Text: return QString::fromUtf8(row.columnText(valueColumn));
+    case LeafType::Integer: return row.columnInt64(valueColumn);
+    case LeafType::Real: return row.columnDouble(valueColumn);
+    case LeafType::Boolean: return row.columnInt64(valueColumn) != 0;
+    }
+    return {};
+}
+
+DatabaseError SqliteTreeStore::failure(const QString &action, const DatabasePath &path) const
+{
+    return DatabaseError{DatabaseError::Kind::StorageFailure,
+                         QStringLiteral("Could not %1 \"%2\": %3")
+                             .arg(action, path.toString(), QString::fromUtf8(sqlite3_errmsg(m_db)))};
+}
