@@ -1,0 +1,7 @@
+#include "AppContainer.h"
+
+AppContainer &AppContainer::shared()
+{
+    static AppContainer container;
+    return container;
+}

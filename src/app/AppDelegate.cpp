@@ -1,0 +1,67 @@
+#include "AppDelegate.h"
+
+#include "AppContainer.h"
+#include "CloudConfiguration.h"
+#include "FontRegistration.h"
+#include "InstallKey.h"
+#include "SceneRegistry.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/PermissionPrompts.h"
+#include "platform/services/PlatformSettingsViewController.h"
+#include "platform/services/PushClient.h"
+#include "platform/storage/Storage.h"
+
+namespace {
+constexpr int PushLogLevel = 6;
+}
+
+AppDelegate::AppDelegate(Overrides overrides, QObject *parent) : QObject(parent), m_overrides(std::move(overrides)) {}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions)
+{
+    registerScenes();
+    installPermissionPrompts();
+    PlatformSettingsViewController::registerAsSettingsHandler();
+    if (!configureCloudServices())
+        return false;
+    startPushClient(launchOptions);
+    ref = Database::database()->reference();
+    InstallKey::assign(InstallKey::obtain(UserDefaults::standard(), *ref));
+    AppContainer::shared();
+    FontRegistration::registerOnce();
+    showRootScreen();
+    return true;
+}
+
+bool AppDelegate::configureCloudServices()
+{
+    const auto configuration = CloudConfiguration::load(m_overrides.databaseUrl, m_overrides.storageUrl);
+    if (auto error = Database::configure(configuration.databaseUrl)) {
+        m_launchError = error->message;
+        return false;
+    }
+    if (auto error = Storage::configure(configuration.storageUrl)) {
+        m_launchError = error->message;
+        return false;
+    }
+    return true;
+}
+
+void AppDelegate::startPushClient(const std::optional<QVariantMap> &launchOptions)
+{
+    PushClient::shared().setLogLevel(PushLogLevel);
+    PushClient::shared().initialize(buildSetting(QStringLiteral("PushAppId")), launchOptions);
+}
+
+void AppDelegate::showRootScreen()
+{
+    UIWindow *window = AppContainer::shared().router().window();
+    window->setRootViewController(makeRootScreen());
+    window->makeKeyAndVisible();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    qInfo("applicationDidBecomeActive");
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/database/DatabaseReference.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class UIViewController;
+
+// The application's delegate: runs the launch sequence once per process, before the first
+// screen is shown.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    // Portrait, upside down, landscape left and landscape right.
+    static constexpr int AllOrientations = 30;
+
+    struct Overrides
+    {
+        QString databaseUrl;
+        QString storageUrl;
+    };
+
+    explicit AppDelegate(Overrides overrides = {}, QObject *parent = nullptr);
+
+    // The launch sequence. Answers true; false only when a configured backend cannot be used,
+    // with the reason in launchError().
+    bool didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions);
+    QString launchError() const { return m_launchError; }
+
+    void applicationDidBecomeActive();
+    int supportedInterfaceOrientations() const { return orientationLock; }
+
+    std::optional<DatabaseReference> ref;
+    int orientationLock = AllOrientations;
+
+private:
+    bool configureCloudServices();
+    void startPushClient(const std::optional<QVariantMap> &launchOptions);
+    void showRootScreen();
+
+    Overrides m_overrides;
+    QString m_launchError;
+};
+
+// The screen the launch puts into the window.
+UIViewController *makeRootScreen();

@@ -1,0 +1,32 @@
+#include "InstallKey.h"
+
+#include "platform/database/DatabaseReference.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+QString &current()
+{
+    static QString key;
+    return key;
+}
+}
+
+const QString &InstallKey::value()
+{
+    return current();
+}
+
+void InstallKey::assign(const QString &key)
+{
+    current() = key;
+}
+
+QString InstallKey::obtain(UserDefaults &defaults, const DatabaseReference &root)
+{
+    const QString defaultsKey = QString::fromLatin1(DefaultsKey);
+    if (auto stored = defaults.string(defaultsKey))
+        return *stored;
+    const QString generated = root.childByAutoId().key();
+    defaults.setString(defaultsKey, generated);
+    return generated;
+}

@@ -1,0 +1,24 @@
+#include "LaunchScreenViewController.h"
+
+#include "DarkColor.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/UILabel.h"
+
+LaunchScreenViewController::LaunchScreenViewController(QObject *parent)
+    : BaseViewController(parent),
+      appNameLabel(outlet<UILabel>(QStringLiteral("appNameLabel"))),
+      taglineLabel(outlet<UILabel>(QStringLiteral("taglineLabel")))
+{
+}
+
+void LaunchScreenViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(darkColor());
+    appNameLabel->setText(QStringLiteral("Tachora"));
+    appNameLabel->setFont(UIFont::named(QStringLiteral("Rubik-Bold"), 44));
+    appNameLabel->setTextAlignment(UILabel::Center);
+    taglineLabel->setText(localized(QStringLiteral("GPS speedometer and route recorder")));
+    taglineLabel->setFont(UIFont::named(QStringLiteral("Rubik-Light"), 17));
+    taglineLabel->setTextColor(Bundle::main().color(QStringLiteral("lightTextColor")));
+    taglineLabel->setTextAlignment(UILabel::Center);
+}

@@ -1,0 +1,22 @@
+#include "SceneRegistry.h"
+
+#include "LaunchScreenViewController.h"
+#include "platform/ui/UIStoryboard.h"
+
+namespace {
+template<typename Controller>
+void scene(const char *storyboard, const char *identifier)
+{
+    UIStoryboard::registerScene(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),
+                                [] { return new Controller; });
+}
+}
+
+void registerScenes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    scene<LaunchScreenViewController>("LaunchScreen", "LaunchScreenViewController");
+}

@@ -1,0 +1,36 @@
+#include "CommandDispatch.h"
+
+#include "CommandLine.h"
+#include "DatabaseCommand.h"
+#include "InfoCommand.h"
+#include "ShotsCommand.h"
+#include "app/AppContainer.h"
+#include "platform/ui/WindowRenderer.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+int runWindow()
+{
+    WindowRenderer renderer(AppContainer::shared().router().window());
+    renderer.show();
+    return QGuiApplication::exec();
+}
+}
+
+int runCommand(const CommandLine &line)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (line.command.isEmpty())
+        return runWindow();
+    if (line.command == QLatin1String("info"))
+        return runInfoCommand(line, out);
+    if (line.command == QLatin1String("shots"))
+        return runShotsCommand(line, out, err);
+    if (line.command == QLatin1String("db"))
+        return runDatabaseCommand(line.arguments, out, err);
+    err << "tachora: \"" << line.command << "\" is not available in this version\n";
+    return 2;
+}

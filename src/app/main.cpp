@@ -1,0 +1,51 @@
+#include "AppDelegate.h"
+#include "cli/CommandDispatch.h"
+#include "cli/CommandLine.h"
+#include "platform/foundation/DataDirectory.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+// Commands draw offscreen with the software renderer, so they run on machines without a
+// display or GPU; the window app uses what the machine offers.
+void prepareOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream err(stderr);
+    QString error;
+    auto line = CommandLine::parse(arguments, &error);
+    if (!line) {
+        err << "tachora: " << error << '\n' << CommandLine::usage();
+        return 2;
+    }
+    if (!line->command.isEmpty() || qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        prepareOffscreen();
+
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tachora"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tachora"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TACHORA_VERSION));
+    if (!line->dataDir.isEmpty())
+        DataDirectory::setPath(line->dataDir);
+
+    AppDelegate delegate({line->database, line->storage});
+    if (!delegate.didFinishLaunchingWithOptions(std::nullopt)) {
+        err << "tachora: " << delegate.launchError() << '\n';
+        return 1;
+    }
+    delegate.applicationDidBecomeActive();
+    return runCommand(*line);
+}

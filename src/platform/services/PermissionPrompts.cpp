@@ -1,0 +1,60 @@
+#include "PermissionPrompts.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PlatformPermissions.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+struct Choice
+{
+    const char *title;
+    int status;
+};
+
+QList<Choice> choicesFor(PermissionKind kind, const QString &detail)
+{
+    if (kind == PermissionKind::Location) {
+        if (detail == QLatin1String("always"))
+            return {{"Allow While Using App", 4}, {"Change to Always Allow", 3}, {"Don't Allow", 2}};
+        return {{"Allow Once", 4}, {"Allow While Using App", 4}, {"Don't Allow", 2}};
+    }
+    if (kind == PermissionKind::Tracking)
+        return {{"Ask App Not to Track", PlatformPermissions::Denied}, {"Allow", PlatformPermissions::Granted}};
+    return {{"Don't Allow", PlatformPermissions::Denied}, {"Allow", PlatformPermissions::Granted}};
+}
+
+QString questionFor(PermissionKind kind)
+{
+    switch (kind) {
+    case PermissionKind::Location: return QStringLiteral("Allow \"Tachora\" to use your location?");
+    case PermissionKind::Notifications: return QStringLiteral("\"Tachora\" Would Like to Send You Notifications");
+    case PermissionKind::Camera: return QStringLiteral("\"Tachora\" Would Like to Access the Camera");
+    case PermissionKind::Tracking:
+        return QStringLiteral("Allow \"Tachora\" to track your activity across other companies' apps and websites?");
+    }
+    return {};
+}
+
+void prompt(PermissionKind kind, const QString &detail, const PlatformPermissions::Answer &answer)
+{
+    UIWindow *window = UIWindow::keyWindow();
+    UIViewController *top = window ? window->topMostController() : nullptr;
+    if (!top) {
+        answer(PlatformPermissions::NotDetermined);
+        return;
+    }
+    auto *alert = new UIAlertController(localized(questionFor(kind)), QString(), UIAlertController::Style::Alert);
+    for (const Choice &choice : choicesFor(kind, detail)) {
+        const int status = choice.status;
+        alert->addAction(new UIAlertAction(localized(QString::fromLatin1(choice.title)), UIAlertAction::Style::Default,
+                                           [answer, status](UIAlertAction *) { answer(status); }));
+    }
+    top->presentViewController(alert, true);
+}
+}
+
+void installPermissionPrompts()
+{
+    PlatformPermissions::shared().setPrompter(prompt);
+}

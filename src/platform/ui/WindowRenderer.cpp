@@ -1,0 +1,63 @@
+#include "WindowRenderer.h"
+
+#include "UIWindow.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+
+#include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QtQml>
+
+namespace {
+// Image assets for the renderers, by name.
+class Assets : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QUrl imageUrl(const QString &name) const { return Bundle::main().imageUrl(name); }
+};
+}
+
+WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
+    : QObject(parent), m_window(window), m_view(std::make_unique<QQuickView>())
+{
+    registerTypes();
+    m_view->setTitle(QStringLiteral("Tachora"));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(window->size().toSize());
+    m_view->setColor(Qt::black);
+    m_view->setInitialProperties({{QStringLiteral("uiWindow"), QVariant::fromValue<QObject *>(window)}});
+    m_view->setSource(QUrl(QStringLiteral("qrc:/ui/Root.qml")));
+}
+
+WindowRenderer::~WindowRenderer() = default;
+
+void WindowRenderer::registerTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qmlRegisterSingletonType<Assets>("Tachora.UI", 1, 0, "Assets",
+                                     [](QQmlEngine *, QJSEngine *) -> QObject * { return new Assets; });
+}
+
+void WindowRenderer::show()
+{
+    m_view->show();
+}
+
+QImage WindowRenderer::grab(int settleMs)
+{
+    if (!m_view->isVisible())
+        m_view->show();
+    QElapsedTimer timer;
+    timer.start();
+    runMainQueueUntil([&] { return timer.elapsed() >= settleMs; }, settleMs + 100);
+    return m_view->grabWindow();
+}
+
+#include "WindowRenderer.moc"

@@ -1,0 +1,81 @@
+import QtQuick
+
+// An alert (a centred box) or an action sheet (buttons from the bottom) over a dimmed screen.
+Rectangle {
+    id: root
+    property var controller: null
+    readonly property bool sheet: controller ? controller.actionSheet : false
+    readonly property var actions: controller ? controller.actions : []
+    readonly property bool sideBySide: !sheet && actions.length === 2 && controller.textFields.length === 0
+    color: "#66000000"
+    opacity: 0
+    Component.onCompleted: opacity = 1
+    Behavior on opacity { NumberAnimation { duration: 200 } }
+    MouseArea { anchors.fill: parent }
+
+    Rectangle {
+        id: box
+        width: root.sheet ? root.width - 16 : 270
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: root.sheet ? root.height - height - 16 : (root.height - height) / 2
+        height: column.height
+        radius: 14
+        color: "#f2f2f7"
+        Column {
+            id: column
+            width: parent.width
+            Item { width: 1; height: 18 }
+            Text {
+                width: parent.width - 32; x: 16
+                visible: text !== ""
+                text: root.controller ? root.controller.title : ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.family: "Rubik"; font.weight: Font.Medium; font.pixelSize: 17
+                color: "black"
+            }
+            Item { width: 1; height: 4 }
+            Text {
+                width: parent.width - 32; x: 16
+                visible: text !== ""
+                text: root.controller ? root.controller.message : ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                font.family: "Rubik"; font.pixelSize: 13
+                color: "#333"
+            }
+            Repeater {
+                model: root.controller ? root.controller.textFields : []
+                Item {
+                    width: column.width; height: 44
+                    KitTextField { x: 16; y: 10; width: parent.width - 32; height: 30; view: modelData }
+                }
+            }
+            Item { width: 1; height: 16 }
+            Rectangle { width: parent.width; height: 1; color: "#d1d1d6" }
+            Flow {
+                width: parent.width
+                Repeater {
+                    model: root.actions
+                    Rectangle {
+                        width: root.sideBySide ? column.width / 2 : column.width
+                        height: 44
+                        color: tap.pressed ? "#e0e0e6" : "transparent"
+                        radius: 14
+                        Rectangle { visible: root.sideBySide && index === 1; width: 1; height: parent.height; color: "#d1d1d6" }
+                        Rectangle { visible: !root.sideBySide && index > 0; width: parent.width; height: 1; color: "#d1d1d6" }
+                        Text {
+                            anchors.centerIn: parent
+                            text: modelData.title
+                            color: modelData.style === 2 ? "#ff3b30" : "#4b6dff"
+                            font.family: "Rubik"
+                            font.weight: modelData.style === 1 ? Font.Medium : Font.Normal
+                            font.pixelSize: 17
+                        }
+                        TapHandler { id: tap; onTapped: root.controller.userDidTapAction(index) }
+                    }
+                }
+            }
+        }
+    }
+}

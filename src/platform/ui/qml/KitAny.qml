@@ -1,0 +1,24 @@
+import QtQuick
+
+// Draws a view with the renderer its kind names.
+Loader {
+    id: root
+    property var view: null
+    property bool placedByFrame: false
+    readonly property var renderers: ({
+        "view": "KitView.qml", "label": "KitLabel.qml", "button": "KitButton.qml",
+        "image": "KitImage.qml", "textField": "KitTextField.qml", "stack": "KitView.qml",
+        "activity": "KitActivity.qml", "table": "KitTable.qml", "collection": "KitCollection.qml",
+        "scroll": "KitScroll.qml", "pageControl": "KitPageControl.qml", "segmented": "KitSegmented.qml",
+        "cell": "KitCell.qml", "map": "KitMap.qml", "animation": "KitAnimation.qml"
+    })
+    x: item ? item.x : 0
+    y: item ? item.y : 0
+    width: item ? item.width : 0
+    height: item ? item.height : 0
+    source: view ? (renderers[view.kind] || "KitView.qml") : ""
+    onLoaded: {
+        item.placedByFrame = Qt.binding(() => root.placedByFrame)
+        item.view = Qt.binding(() => root.view)
+    }
+}

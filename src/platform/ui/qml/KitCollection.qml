@@ -1,0 +1,35 @@
+import QtQuick
+
+// A grid of reusable cells, sized by the collection's flow layout.
+KitView {
+    id: root
+    GridView {
+        id: grid
+        anchors.fill: parent
+        clip: true
+        readonly property size itemSize: root.view && root.view.count > 0 ? root.view.sizeAt(0) : Qt.size(100, 100)
+        cellWidth: itemSize.width + (root.view ? root.view.spacing : 0)
+        cellHeight: itemSize.height + (root.view ? root.view.spacing : 0)
+        model: root.view ? root.view.count : 0
+        Connections {
+            target: root.view
+            function onDataReloaded() { grid.model = 0; grid.model = Qt.binding(() => root.view ? root.view.count : 0) }
+        }
+        delegate: Item {
+            id: item
+            required property int index
+            property var cell: root.view ? root.view.cellAt(index) : null
+            width: grid.cellWidth
+            height: grid.cellHeight
+            Component.onDestruction: if (root.view && cell) root.view.rendererDidRelease(cell)
+            KitCell {
+                x: (root.view ? root.view.spacing : 0) / 2
+                y: x
+                width: grid.itemSize.width
+                height: grid.itemSize.height
+                view: item.cell
+            }
+            TapHandler { onTapped: root.view.userDidSelect(item.index) }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+
+KitView {
+    id: root
+    Text {
+        anchors.fill: parent
+        text: root.view ? root.view.text : ""
+        color: root.view ? root.view.textColor : "white"
+        font.family: root.view ? root.view.fontFamily : "Rubik"
+        font.weight: root.view ? root.view.fontWeight : Font.Normal
+        font.pixelSize: root.view ? root.view.fontSize : 17
+        horizontalAlignment: !root.view ? Text.AlignLeft
+                             : [Text.AlignLeft, Text.AlignHCenter, Text.AlignRight][root.view.textAlignment]
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: root.view && root.view.numberOfLines !== 1 ? Text.WordWrap : Text.NoWrap
+        maximumLineCount: root.view && root.view.numberOfLines > 0 ? root.view.numberOfLines : 1000
+        elide: Text.ElideRight
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+
+// Draws any kit view's common state: background, corner radius, shadow, hidden, alpha; reports
+// its geometry back to the view; turns taps into the view's tap recognisers; draws the subviews
+// added in code on top of what the scene declares.
+Item {
+    id: root
+    property var view: null
+    // Views the scene lays out report their frame; views added in code are placed by it.
+    property bool placedByFrame: false
+    default property alias content: contentItem.data
+    readonly property color shownBackground: view && view.layerBackgroundColor.a > 0 ? view.layerBackgroundColor
+                                           : (view ? view.backgroundColor : "transparent")
+
+    visible: view ? !view.hidden : true
+    opacity: view ? view.alpha : 1
+    Behavior on opacity { NumberAnimation { duration: 300 } }
+    x: placedByFrame && view ? view.frame.x : x
+    y: placedByFrame && view ? view.frame.y : y
+    width: placedByFrame && view ? view.frame.width : width
+    height: placedByFrame && view ? view.frame.height : height
+    clip: view ? (view.clipsToBounds || view.masksToBounds) : false
+
+    function report() {
+        if (view && !placedByFrame && width > 0 && height > 0)
+            view.rendererDidLayout(x, y, width, height)
+    }
+    onXChanged: report()
+    onYChanged: report()
+    onWidthChanged: report()
+    onHeightChanged: report()
+
+    KitShadow { anchors.fill: background; view: root.view; radius: background.radius }
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        color: root.shownBackground
+        radius: root.view ? root.view.cornerRadius : 0
+    }
+
+    Item {
+        id: contentItem
+        anchors.fill: parent
+    }
+
+    TapHandler {
+        enabled: root.view !== null && root.view.tappable && root.view.userInteractionEnabled
+        onTapped: root.view.rendererDidTap()
+    }
+
+    KitSubviews { anchors.fill: parent; view: root.view }
+}

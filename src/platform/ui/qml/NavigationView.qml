@@ -1,0 +1,72 @@
+import QtQuick
+import Tachora.UI
+
+// A navigation controller: the bar (title, left button or back) and the top screen.
+Item {
+    id: root
+    property var controller: null
+    readonly property var stack: controller ? controller.viewControllers : []
+    readonly property var top: stack.length > 0 ? stack[stack.length - 1] : null
+    readonly property var appearance: controller ? controller.appearance : null
+    readonly property bool barShown: controller ? !controller.navigationBarHidden : false
+
+    Item {
+        id: content
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: bar.visible ? bar.bottom : parent.top }
+        clip: true
+        ControllerView {
+            id: topView
+            width: content.width
+            height: content.height
+            controller: root.top ? root.top : null
+        }
+        NumberAnimation { id: slide; target: topView; property: "x"; duration: 300; easing.type: Easing.OutCubic }
+    }
+    onTopChanged: {
+        if (!controller) return
+        slide.from = controller.lastChangeWasPush ? width : -width / 3
+        slide.to = 0
+        slide.restart()
+    }
+
+    Rectangle {
+        id: bar
+        visible: root.barShown
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 44
+        color: root.appearance ? root.appearance.backgroundColor : "#1d1937"
+        Text {
+            anchors.centerIn: parent
+            width: parent.width - 120
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: root.top && root.top.navigationItem ? root.top.navigationItem.title : ""
+            color: root.appearance ? root.appearance.titleColor : "white"
+            font.family: root.appearance ? root.appearance.titleFontFamily : "Rubik"
+            font.weight: root.appearance ? root.appearance.titleFontWeight : Font.Normal
+            font.pixelSize: root.appearance ? root.appearance.titleFontSize : 20
+        }
+        Item {
+            id: left
+            readonly property var item: root.top && root.top.navigationItem ? root.top.navigationItem.leftBarButtonItem : null
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            width: 56
+            visible: item !== null || root.stack.length > 1
+            Image {
+                anchors.centerIn: parent
+                width: 24; height: 24
+                visible: left.item !== null && left.item.imageName !== ""
+                source: visible ? Assets.imageUrl(left.item.imageName) : ""
+                sourceSize: Qt.size(48, 48)
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: left.item === null
+                text: "‹"
+                color: root.appearance ? root.appearance.titleColor : "white"
+                font.pixelSize: 34
+            }
+            TapHandler { onTapped: left.item ? left.item.tap() : root.controller.userDidPop() }
+        }
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+
+// The window's content: its root controller and everything presented over it.
+Rectangle {
+    id: root
+    property var uiWindow: null
+    color: "black"
+    onWidthChanged: report()
+    onHeightChanged: report()
+    function report() {
+        if (uiWindow && width > 0 && height > 0)
+            uiWindow.rendererDidResize(width, height)
+    }
+    Component.onCompleted: report()
+
+    ControllerView {
+        anchors.fill: parent
+        controller: root.uiWindow && root.uiWindow.keyAndVisible ? root.uiWindow.rootViewController : null
+    }
+}
