@@ -34,25 +34,24 @@ QList<QObject *> UIAlertController::textFieldObjects() const
     return {m_textFields.cbegin(), m_textFields.cend()};
 }
 
-void UIAlertController::userDidTapAction(int index)
+bool UIAlertController::userDidTapAction(int index)
 {
     if (m_answered || index < 0 || index >= m_actions.size())
-        return;
+        return false;
     m_answered = true;
     QPointer<UIAlertAction> action = m_actions.at(index);
     dismissViewControllerAnimated(true, [action] {
         if (action)
             action->run();
     });
+    return true;
 }
 
 bool UIAlertController::tapAction(const QString &title)
 {
     for (int i = 0; i < m_actions.size(); ++i) {
-        if (m_actions.at(i)->title() == title) {
-            userDidTapAction(i);
-            return true;
-        }
+        if (m_actions.at(i)->title() == title)
+            return userDidTapAction(i);
     }
     return false;
 }

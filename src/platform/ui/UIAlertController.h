@@ -63,7 +63,8 @@ public:
     QList<QObject *> textFieldObjects() const;
 
     // The user's tap on the action at `index` (renderer), or on the action titled `title`.
-    Q_INVOKABLE void userDidTapAction(int index);
+    // False when the alert has already been answered or there is no such action.
+    Q_INVOKABLE bool userDidTapAction(int index);
     bool tapAction(const QString &title);
 
 signals:

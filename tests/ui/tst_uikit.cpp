@@ -1,0 +1,163 @@
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
+#include "support/TestDataDirectory.h"
+
+#include <QTest>
+
+namespace {
+// Counts its lifecycle calls.
+class ProbeViewController : public UIViewController
+{
+    Q_OBJECT
+public:
+    using UIViewController::UIViewController;
+    int loads = 0;
+    int appearances = 0;
+    QSizeF lastSize;
+    void viewDidLoad() override { ++loads; }
+    void viewWillAppear(bool) override { ++appearances; }
+    void viewWillTransitionToSize(const QSizeF &size) override { lastSize = size; }
+};
+
+class OtherViewController : public UIViewController
+{
+    Q_OBJECT
+public:
+    using UIViewController::UIViewController;
+};
+
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    runMainQueueUntil([&] { return timer.elapsed() > 400; }, 1000);
+}
+}
+
+class UIKitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewLoadsOnceAndAppearsOnEveryReturn();
+    void alertRunsTheTappedActionAfterClosing();
+    void presentingTwiceIsRefused();
+    void textFieldsRefuseEveryEditAction_data();
+    void textFieldsRefuseEveryEditAction();
+    void windowResizeReachesVisibleScreens();
+    void storyboardStopsOnMissingOrMistypedScene();
+};
+
+void UIKitTest::viewLoadsOnceAndAppearsOnEveryReturn()
+{
+    auto *root = new ProbeViewController;
+    UIWindow window(QSizeF(390, 844));
+    auto *navigation = new UINavigationController(root);
+    window.setRootViewController(navigation);
+    QCOMPARE(root->loads, 0);
+    window.makeKeyAndVisible();
+    QCOMPARE(root->loads, 1);
+    QCOMPARE(root->appearances, 1);
+
+    auto *pushed = new ProbeViewController;
+    navigation->pushViewController(pushed, true);
+    QCOMPARE(pushed->appearances, 1);
+    QCOMPARE(navigation->popViewControllerAnimated(true), pushed);
+    QCOMPARE(root->appearances, 2);
+
+    // A full-screen presentation hides the presenter; an alert does not.
+    auto *modal = new ProbeViewController;
+    modal->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
+    root->presentViewController(modal, true);
+    modal->dismissViewControllerAnimated(true);
+    QCOMPARE(root->appearances, 3);
+    settle();
+    root->presentViewController(new UIAlertController(QStringLiteral("t"), QString(), UIAlertController::Style::Alert), true);
+    root->dismissViewControllerAnimated(true);
+    QCOMPARE(root->appearances, 3);
+    QCOMPARE(root->loads, 1);
+}
+
+void UIKitTest::alertRunsTheTappedActionAfterClosing()
+{
+    UIViewController presenter;
+    auto *alert = new UIAlertController(QStringLiteral("Alert"), QStringLiteral("m"), UIAlertController::Style::Alert);
+    QStringList ran;
+    bool closedWhenRun = false;
+    alert->addAction(new UIAlertAction(QStringLiteral("Yes"), UIAlertAction::Style::Default, [&](UIAlertAction *) {
+        ran << QStringLiteral("Yes");
+        closedWhenRun = presenter.presentedViewController() == nullptr;
+    }));
+    alert->addAction(new UIAlertAction(QStringLiteral("No"), UIAlertAction::Style::Cancel));
+    presenter.presentViewController(alert, true);
+    QCOMPARE(presenter.presentedViewController(), alert);
+
+    QVERIFY(alert->tapAction(QStringLiteral("Yes")));
+    QVERIFY(!alert->tapAction(QStringLiteral("No")));  // an answered alert takes no second answer
+    QVERIFY(ran.isEmpty());
+    QVERIFY(runMainQueueUntil([&] { return !ran.isEmpty(); }));
+    QCOMPARE(ran, QStringList{QStringLiteral("Yes")});
+    QVERIFY(closedWhenRun);
+}
+
+void UIKitTest::presentingTwiceIsRefused()
+{
+    UIViewController presenter;
+    auto *first = new UIViewController;
+    presenter.presentViewController(first, false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("already presenting")));
+    presenter.presentViewController(new UIViewController(&presenter), false);
+    QCOMPARE(presenter.presentedViewController(), first);
+    QCOMPARE(presenter.topMostPresented(), first);
+}
+
+void UIKitTest::textFieldsRefuseEveryEditAction_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *action : {"cut:", "copy:", "paste:", "select:", "selectAll:", "delete:"})
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+void UIKitTest::textFieldsRefuseEveryEditAction()
+{
+    QFETCH(QString, action);
+    UITextField field;
+    QVERIFY(!field.canPerformAction(action));
+}
+
+void UIKitTest::windowResizeReachesVisibleScreens()
+{
+    auto *root = new ProbeViewController;
+    UIWindow window(QSizeF(390, 844));
+    window.setRootViewController(new UINavigationController(root));
+    window.makeKeyAndVisible();
+    window.rendererDidResize(844, 390);
+    QCOMPARE(root->lastSize, QSizeF(844, 390));
+}
+
+void UIKitTest::storyboardStopsOnMissingOrMistypedScene()
+{
+    TestDataDirectory data;
+    UIStoryboard::registerScene(QStringLiteral("Probe"), QStringLiteral("ProbeViewController"),
+                                [] { return new OtherViewController; });
+    try {
+        UIStoryboard(QStringLiteral("Probe")).instantiateViewController(QStringLiteral("Missing"));
+        QFAIL("a missing scene must stop");
+    } catch (const std::runtime_error &stop) {
+        QVERIFY(QString::fromUtf8(stop.what()).contains(QStringLiteral("\"Missing\"")));
+        QVERIFY(QString::fromUtf8(stop.what()).contains(QStringLiteral("\"Probe\"")));
+    }
+    try {
+        UIStoryboard(QStringLiteral("Probe")).instantiate<ProbeViewController>(QStringLiteral("ProbeViewController"));
+        QFAIL("a scene of another class must stop");
+    } catch (const std::runtime_error &stop) {
+        QVERIFY(QString::fromUtf8(stop.what()).contains(QStringLiteral("OtherViewController")));
+    }
+}
+
+QTEST_MAIN(UIKitTest)
+#include "tst_uikit.moc"
