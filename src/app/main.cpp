@@ -4,18 +4,15 @@
 #include "platform/foundation/DataDirectory.h"
 
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QTextStream>
 #include <cstdio>
 
 namespace {
-// Commands draw offscreen with the software renderer, so they run on machines without a
-// display or GPU; the window app uses what the machine offers.
+// Commands draw offscreen, so they run on machines without a display or GPU.
 void prepareOffscreen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 }
 
@@ -31,7 +28,7 @@ int main(int argc, char *argv[])
         err << "tachora: " << error << '\n' << CommandLine::usage();
         return 2;
     }
-    if (!line->command.isEmpty() || qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+    if (!line->command.isEmpty())
         prepareOffscreen();
 
     QGuiApplication application(argc, argv);

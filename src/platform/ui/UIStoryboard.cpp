@@ -27,3 +27,14 @@ UIViewController *UIStoryboard::instantiateViewController(const QString &identif
     controller->setSceneUrl(QUrl(QStringLiteral("qrc:/storyboards/%1/%2.qml").arg(m_name, identifier)));
     return controller;
 }
+
+QList<QPair<QString, QString>> UIStoryboard::registeredScenes()
+{
+    QList<QPair<QString, QString>> list;
+    for (auto it = scenes().constBegin(); it != scenes().constEnd(); ++it) {
+        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        list.append({it.key().left(slash), it.key().mid(slash + 1)});
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}

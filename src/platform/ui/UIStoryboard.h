@@ -14,6 +14,8 @@ public:
     using Factory = std::function<UIViewController *()>;
 
     static void registerScene(const QString &storyboard, const QString &identifier, Factory factory);
+    // Every registered scene as (storyboard, identifier), sorted.
+    static QList<QPair<QString, QString>> registeredScenes();
 
     explicit UIStoryboard(QString name) : m_name(std::move(name)) {}
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -22,8 +23,12 @@ public:
 }
 
 WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
-    : QObject(parent), m_window(window), m_view(std::make_unique<QQuickView>())
+    : QObject(parent), m_window(window)
 {
+    // Offscreen there is no GPU: draw with the software renderer.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    m_view = std::make_unique<QQuickView>();
     registerTypes();
     m_view->setTitle(QStringLiteral("Tachora"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
