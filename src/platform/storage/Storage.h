@@ -1,0 +1,33 @@
+#pragma once
+
+#include "StorageError.h"
+#include "StorageReference.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+// A file store. The address picks the backend: "embedded" (or empty) is a folder in the data
+// directory whose download addresses are file: URLs inside it; a remote address (gs://,
+// https://) is the hosted store, not available in this build.
+class Storage
+{
+public:
+    // The default store, as configure() last set it; the embedded one if never configured.
+    static Storage *storage();
+
+    // Makes `url` the default store (the launch calls this with the configured address). An
+    // address without a backend leaves the default unchanged and returns an error naming the
+    // setting. Calling it again after DataDirectory::setPath re-opens the default in that folder.
+    static std::optional<StorageError> configure(const QString &url);
+
+    // The root of the store.
+    StorageReference reference() const;
+    QString url() const { return m_url; }
+
+private:
+    Storage(QString url, std::shared_ptr<StorageBackend> backend);
+
+    QString m_url;
+    std::shared_ptr<StorageBackend> m_backend;
+};

@@ -1,0 +1,58 @@
+#include "EmbeddedStorageBackend.h"
+
+#include "platform/foundation/DispatchQueue.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+struct PutResult
+{
+    std::optional<StorageMetadata> metadata;
+    std::optional<StorageError> error;
+};
+
+StorageError failure(const QString &fullPath, const QString &reason)
+{
+    return {StorageError::Kind::StorageFailure, QStringLiteral("Could not store \"%1\": %2").arg(fullPath, reason)};
+}
+
+PutResult writeObject(const QString &filePath, const QString &fullPath, const QByteArray &data)
+{
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return {std::nullopt, failure(fullPath, QStringLiteral("cannot create its folder"))};
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return {std::nullopt, failure(fullPath, file.errorString())};
+    return {StorageMetadata{fullPath, fullPath.section(QLatin1Char('/'), -1), data.size(),
+                            QFileInfo(filePath).lastModified()},
+            std::nullopt};
+}
+}
+
+EmbeddedStorageBackend::EmbeddedStorageBackend(QString folder) : m_folder(std::move(folder)) {}
+
+void EmbeddedStorageBackend::put(const QString &fullPath, const QByteArray &data, MetadataCompletion done)
+{
+    const QString filePath = QDir(m_folder).filePath(fullPath);
+    DispatchQueue::global().async([filePath, fullPath, data, done = std::move(done)] {
+        PutResult result = writeObject(filePath, fullPath, data);
+        DispatchQueue::main().async([done, result] { done(result.metadata, result.error); });
+    });
+}
+
+void EmbeddedStorageBackend::downloadUrl(const QString &fullPath, UrlCompletion done)
+{
+    const QString filePath = QDir(m_folder).filePath(fullPath);
+    DispatchQueue::global().async([filePath, fullPath, done = std::move(done)] {
+        const bool exists = QFileInfo(filePath).isFile();
+        DispatchQueue::main().async([done, exists, filePath, fullPath] {
+            if (exists)
+                done(QUrl::fromLocalFile(filePath), std::nullopt);
+            else
+                done(std::nullopt, StorageError{StorageError::Kind::NotFound,
+                                                QStringLiteral("No object named \"%1\" in the store").arg(fullPath)});
+        });
+    });
+}

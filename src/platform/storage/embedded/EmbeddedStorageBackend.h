@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/storage/StorageBackend.h"
+
+#include <QString>
+
+// The file store as a folder on this machine: an object is a file at its name below the folder
+// (parts become subfolders). A file is written beside its final name and renamed into place,
+// so no reader ever sees it half-written. File work runs on the global queue.
+class EmbeddedStorageBackend final : public StorageBackend
+{
+public:
+    explicit EmbeddedStorageBackend(QString folder);
+
+    void put(const QString &fullPath, const QByteArray &data, MetadataCompletion done) override;
+    void downloadUrl(const QString &fullPath, UrlCompletion done) override;
+
+private:
+    QString m_folder;
+};
