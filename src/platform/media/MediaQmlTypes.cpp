@@ -1,0 +1,12 @@
+#include "MediaQmlTypes.h"
+
+#include "LottieAnimationPlayer.h"
+#include "LottieItem.h"
+
+#include <QtQml>
+
+void registerMediaQmlTypes()
+{
+    qmlRegisterType<LottieItem>("Tachora.Media", 1, 0, "LottieItem");
+    qmlRegisterAnonymousType<LottieAnimationPlayer>("Tachora.Media", 1);
+}
