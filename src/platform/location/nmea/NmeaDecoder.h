@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/location/CLLocation.h"
+#include "platform/location/fixes/FixReadCounts.h"
+#include "platform/location/fixes/RecordedFixes.h"
+#include "platform/location/fixes/TimeOrderGuard.h"
+#include "platform/location/nmea/NmeaRecord.h"
+
+#include <QByteArray>
+#include <functional>
+#include <optional>
+
+// Turns NMEA 0183 text, fed in chunks of any size, into one fix per epoch: all RMC, GGA and GST
+// sentences that share one UTC time. Position, speed, course and date come from RMC (status A
+// only); the accuracy from GST when the epoch has one, otherwise from GGA's HDOP. Other
+// sentences are ignored; bad checksums and corrupt lines are skipped and counted.
+//
+// An epoch is delivered when a sentence of another time arrives, or as soon as it holds its RMC
+// and every other kind of sentence the previous epoch held, so a live receiver's fix is not held
+// back a cycle.
+class NmeaDecoder
+{
+public:
+    using FixHandler = std::function<void(const CLLocation &)>;
+
+    explicit NmeaDecoder(FixHandler onFix);
+
+    void feed(QByteArrayView bytes);
+    // End of input: decodes a last line without a line end and delivers the open epoch.
+    void finish();
+
+    const FixReadCounts &counts() const { return m_counts; }
+
+    // All fixes of a whole recording.
+    static RecordedFixes decode(QByteArrayView text);
+
+private:
+    struct Epoch
+    {
+        int timeOfDay = 0;
+        unsigned kinds = 0;
+        std::optional<NmeaRecord> rmc;
+        double hdopAccuracy = -1;
+        double sigmaAccuracy = -1;
+    };
+
+    void takeLine(QByteArrayView line);
+    void takeSentenceWithoutTime(const NmeaRecord &record);
+    void takeRecord(const NmeaRecord &record);
+    void closeEpoch();
+    void deliver(const CLLocation &fix);
+
+    FixHandler m_onFix;
+    QByteArray m_partialLine;
+    bool m_skippingLongLine = false;
+    Epoch m_epoch;
+    std::optional<int> m_deliveredTime;
+    unsigned m_expectedKinds = 0;
+    TimeOrderGuard m_timeOrder;
+    FixReadCounts m_counts;
+};

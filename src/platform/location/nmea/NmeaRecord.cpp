@@ -1,0 +1,164 @@
+#include "NmeaRecord.h"
+
+#include "NmeaSentence.h"
+#include "platform/location/fixes/HorizontalAccuracy.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
+constexpr int kTwoDigitYearPivot = 80; // "80" to "99" are 1980 to 1999, the rest 2000 onwards
+
+// An unsigned plain decimal ("0123.45"): no sign, no exponent, no words like "nan".
+std::optional<double> number(QByteArrayView text)
+{
+    bool seenDigit = false;
+    bool seenPoint = false;
+    for (char c : text) {
+        if (c == '.' && !seenPoint)
+            seenPoint = true;
+        else if (c >= '0' && c <= '9')
+            seenDigit = true;
+        else
+            return std::nullopt;
+    }
+    double value = 0;
+    if (!seenDigit || std::from_chars(text.begin(), text.end(), value).ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> digits(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "hhmmss" or "hhmmss.sss".
+std::optional<int> parseTimeOfDay(QByteArrayView text)
+{
+    if (text.size() < 6 || (text.size() > 6 && text[6] != '.'))
+        return std::nullopt;
+    const auto hours = digits(text.first(2));
+    const auto minutes = digits(text.sliced(2, 2));
+    const auto seconds = number(text.sliced(4));
+    if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds >= 60)
+        return std::nullopt;
+    const int milliseconds = std::min(59999, int(std::lround(*seconds * 1000)));
+    return (*hours * 3600 + *minutes * 60) * 1000 + milliseconds;
+}
+
+// "ddmmyy".
+QDate date(QByteArrayView text)
+{
+    const auto value = text.size() == 6 ? digits(text) : std::nullopt;
+    if (!value)
+        return {};
+    const int year = *value % 100;
+    return QDate(year < kTwoDigitYearPivot ? 2000 + year : 1900 + year, *value / 100 % 100, *value / 10000);
+}
+
+// "ddmm.mmmm" with hemisphere "N"/"S", or "dddmm.mmmm" with "E"/"W", to signed degrees.
+std::optional<double> angle(QByteArrayView text, QByteArrayView hemisphere, const char *positive,
+                            const char *negative, double limit)
+{
+    const auto value = number(text);
+    const bool isPositive = hemisphere == positive;
+    if (!value || (!isPositive && hemisphere != negative))
+        return std::nullopt;
+    const double degrees = std::floor(*value / 100);
+    const double minutes = *value - degrees * 100;
+    const double result = degrees + minutes / 60;
+    if (minutes >= 60 || result > limit)
+        return std::nullopt;
+    return isPositive ? result : -result;
+}
+
+// An optional figure: absent (-1) when the field is empty, nullopt when it is not a number.
+std::optional<double> optionalFigure(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return -1.0;
+    return number(text);
+}
+
+std::optional<NmeaRecord> decodeRmc(const NmeaSentence &sentence)
+{
+    NmeaRecord record;
+    record.kind = NmeaRecord::Rmc;
+    const QByteArrayView status = sentence.field(1);
+    if (status != "A" && status != "V")
+        return std::nullopt;
+    record.hasFix = status == "A";
+    if (!record.hasFix)
+        return record;
+    const auto latitude = angle(sentence.field(2), sentence.field(3), "N", "S", 90);
+    const auto longitude = angle(sentence.field(4), sentence.field(5), "E", "W", 180);
+    const auto knots = optionalFigure(sentence.field(6));
+    const auto course = optionalFigure(sentence.field(7));
+    record.date = date(sentence.field(8));
+    if (!latitude || !longitude || !knots || !course || !record.date.isValid())
+        return std::nullopt;
+    record.coordinate = {*latitude, *longitude};
+    record.speed = *knots < 0 ? -1 : *knots * kMetresPerSecondPerKnot;
+    record.course = *course;
+    return record;
+}
+
+std::optional<NmeaRecord> decodeGga(const NmeaSentence &sentence)
+{
+    const auto hdop = optionalFigure(sentence.field(7));
+    if (!hdop)
+        return std::nullopt;
+    NmeaRecord record;
+    record.kind = NmeaRecord::Gga;
+    // No-fix epochs report HDOP 0.0: that is no dilution figure at all.
+    record.accuracy = *hdop > 0 ? HorizontalAccuracy::fromHdop(*hdop) : -1;
+    return record;
+}
+
+std::optional<NmeaRecord> decodeGst(const NmeaSentence &sentence)
+{
+    // Field 1, the RMS of the range residuals, is not a position error (receivers put values in
+    // the hundred thousands there); the latitude and longitude sigmas are.
+    const auto latitudeSigma = optionalFigure(sentence.field(5));
+    const auto longitudeSigma = optionalFigure(sentence.field(6));
+    if (!latitudeSigma || !longitudeSigma)
+        return std::nullopt;
+    NmeaRecord record;
+    record.kind = NmeaRecord::Gst;
+    if (*latitudeSigma >= 0 && *longitudeSigma >= 0)
+        record.accuracy = HorizontalAccuracy::fromSigmas(*latitudeSigma, *longitudeSigma);
+    return record;
+}
+}
+
+bool NmeaRecord::isDecoded(const NmeaSentence &sentence)
+{
+    const QByteArrayView type = sentence.type();
+    return type == "RMC" || type == "GGA" || type == "GST";
+}
+
+std::optional<NmeaRecord> NmeaRecord::decode(const NmeaSentence &sentence)
+{
+    const QByteArrayView type = sentence.type();
+    std::optional<NmeaRecord> record = type == "RMC" ? decodeRmc(sentence)
+                                     : type == "GGA" ? decodeGga(sentence)
+                                                     : decodeGst(sentence);
+    const QByteArrayView time = sentence.field(0);
+    if (!record || time.isEmpty())
+        return record;
+    record->timeOfDay = parseTimeOfDay(time);
+    if (!record->timeOfDay)
+        return std::nullopt;
+    return record;
+}

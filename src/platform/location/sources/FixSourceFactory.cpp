@@ -1,0 +1,111 @@
+#include "FixSourceFactory.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PackagingFault.h"
+#include "platform/location/gpx/GpxReader.h"
+#include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/location/sources/NmeaDeviceSource.h"
+#include "platform/location/sources/NmeaTcpSource.h"
+#include "platform/location/sources/ReplaySource.h"
+#include "platform/location/sources/SystemSource.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+using Result = FixSourceFactory::Result;
+
+const QString kNmeaPrefix = QStringLiteral("nmea:");
+const QString kGpxPrefix = QStringLiteral("gpx:");
+const QString kTcpScheme = QStringLiteral("tcp://");
+
+Result failure(const QString &message)
+{
+    return {nullptr, message};
+}
+
+// Replays are read whole: recordings are small, and reading at once reports a bad file before
+// anything starts and tells the first fix's time.
+Result replay(const QString &description, const QString &path, RecordedFixes (*read)(QIODevice &), double speedup)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("%1: %2").arg(description, file.errorString()));
+    RecordedFixes recorded = read(file);
+    if (!recorded.error.isEmpty())
+        return failure(QStringLiteral("%1: %2").arg(description, recorded.error));
+    return {std::make_unique<ReplaySource>(description, std::move(recorded), speedup), {}};
+}
+
+RecordedFixes readNmea(QIODevice &device)
+{
+    return NmeaDecoder::decode(device.readAll());
+}
+
+Result demo(double speedup)
+{
+    const QString path = Bundle::main().pathForResource(QStringLiteral("demo"), QStringLiteral("nmea"));
+    if (path.isEmpty())
+        PackagingFault::stop(QStringLiteral("the demo drive \"demo.nmea\" is missing"));
+    return replay(QStringLiteral("demo"), path, readNmea, speedup);
+}
+
+Result system()
+{
+    std::unique_ptr<SystemSource> source = SystemSource::create();
+    if (!source)
+        return failure(QStringLiteral("system: no position source is available on this system"));
+    return {std::move(source), {}};
+}
+
+Result tcp(const QString &name, const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const int port = url.port();
+    if (!url.isValid() || url.host().isEmpty() || port <= 0 || !url.path().isEmpty())
+        return failure(QStringLiteral("%1: expected nmea:tcp://HOST:PORT").arg(name));
+    return {std::make_unique<NmeaTcpSource>(name, url.host(), quint16(port)), {}};
+}
+
+Result nmea(const QString &name, const QString &target, double speedup)
+{
+    if (target.isEmpty())
+        return failure(QStringLiteral("%1: expected nmea:FILE, nmea:/dev/ttyXXX or nmea:tcp://HOST:PORT").arg(name));
+    if (target.startsWith(kTcpScheme))
+        return tcp(name, target);
+    const QFileInfo info(target);
+    if (!info.exists())
+        return failure(QStringLiteral("%1: no such file or device").arg(name));
+    if (info.isDir())
+        return failure(QStringLiteral("%1: is a folder").arg(name));
+    if (info.isFile())
+        return replay(name, target, readNmea, speedup);
+    return {std::make_unique<NmeaDeviceSource>(name, target), {}};
+}
+
+Result gpx(const QString &name, const QString &path, double speedup)
+{
+    if (path.isEmpty())
+        return failure(QStringLiteral("%1: expected gpx:FILE").arg(name));
+    return replay(name, path, GpxReader::read, speedup);
+}
+}
+
+Result FixSourceFactory::make(const QString &name, double speedup)
+{
+    if (!std::isfinite(speedup) || speedup < 0)
+        return failure(QStringLiteral("speedup must be a number of 0 or more"));
+    if (name == QLatin1String("demo"))
+        return demo(speedup);
+    if (name == QLatin1String("system"))
+        return system();
+    if (name.startsWith(kNmeaPrefix))
+        return nmea(name, name.mid(kNmeaPrefix.size()), speedup);
+    if (name.startsWith(kGpxPrefix))
+        return gpx(name, name.mid(kGpxPrefix.size()), speedup);
+    return failure(QStringLiteral("unknown GPS source \"%1\": use demo, system, nmea:FILE, nmea:/dev/ttyXXX, "
+                                  "nmea:tcp://HOST:PORT or gpx:FILE")
+                       .arg(name));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/location/sources/FixSource.h"
+
+#include <QString>
+#include <memory>
+
+// Makes the fix source a command line names:
+//   demo                    the drive that ships with the app
+//   system                  the system's position source
+//   nmea:FILE               an NMEA recording, replayed with its own timing
+//   nmea:/dev/ttyXXX        a receiver's device (anything that is not a regular file)
+//   nmea:tcp://HOST:PORT    an NMEA stream over TCP (gpsd's NMEA output)
+//   gpx:FILE                a GPX track, replayed with its own timing
+// Recordings are read at once, so a bad one is reported here. `speedup` (replays only) plays
+// that many times faster than recorded; 0 as fast as the listeners take the fixes.
+class FixSourceFactory
+{
+public:
+    struct Result
+    {
+        std::unique_ptr<FixSource> source; // null on error
+        QString error;                     // one line, naming the problem
+    };
+
+    static Result make(const QString &name, double speedup = 1);
+};
