@@ -51,7 +51,10 @@ double writeRoutes(const DatabaseReference &recordList, int records, int routes)
             });
             ++issued;
         }
-        runMainQueueUntil([&] { return issued - completed < kMaxWritesInFlight / 2 || completed == records; }, 60000);
+        if (issued < records)
+            runMainQueueUntil([&] { return issued - completed < kMaxWritesInFlight / 2; }, 60000);
+        else
+            runMainQueueUntil([&] { return completed == records; }, 60000);
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (failed)

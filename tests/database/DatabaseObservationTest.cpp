@@ -10,6 +10,7 @@ class DatabaseObservationTest : public QObject
 private slots:
     void deliversAfterRelatedChangesOnly_data();
     void deliversAfterRelatedChangesOnly();
+    void burstOfWritesIsReportedWriteByWrite();
     void removedObserversHearNothing();
     void observerMayRemoveItselfWhileCalled();
 
@@ -69,6 +70,30 @@ void DatabaseObservationTest::deliversAfterRelatedChangesOnly()
         QVERIFY(!recorder.values.last().isValid());
     else
         QCOMPARE(recorder.values.last(), expected);
+}
+
+void DatabaseObservationTest::burstOfWritesIsReportedWriteByWrite()
+{
+    // Writes issued back to back are committed together; observers and completions must still
+    // hear of them one by one, in order, each observer with the value after that write.
+    DatabaseFixture db;
+    const DatabaseReference counter = db.root().child("Live/counter");
+    QStringList events;
+    counter.observe(DataEventType::Value, [&](const DataSnapshot &snapshot) {
+        events << QString("value %1").arg(snapshot.exists() ? snapshot.value().toString() : "null");
+    });
+    QVERIFY(runMainQueueUntil([&] { return events.size() == 1; }));
+
+    constexpr int kWrites = 200;
+    QStringList expected{"value null"};
+    for (int i = 0; i < kWrites; ++i) {
+        counter.setValue(i, [&events, i](std::optional<DatabaseError> error) {
+            events << QString("done %1%2").arg(i).arg(error ? " failed" : "");
+        });
+        expected << QString("value %1").arg(i) << QString("done %1").arg(i);
+    }
+    QVERIFY(runMainQueueUntil([&] { return events.size() == expected.size(); }));
+    QCOMPARE(events, expected);
 }
 
 void DatabaseObservationTest::removedObserversHearNothing()

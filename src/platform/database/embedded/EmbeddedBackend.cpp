@@ -13,6 +13,11 @@ void postToMain(DispatchQueue::Work work)
     if (QCoreApplication::instance())
         DispatchQueue::main().async(std::move(work));
 }
+
+DatabaseError commitFailure(const DatabaseError &error, const DatabasePath &path)
+{
+    return {error.kind, QStringLiteral("%1 (writing \"%2\")").arg(error.message, path.toString())};
+}
 }
 
 // The callbacks of live observations, by id. An entry leaves the table when its observation is
@@ -57,52 +62,47 @@ private:
 };
 
 EmbeddedBackend::EmbeddedBackend(const QString &filePath)
-    : m_observers(std::make_shared<ObserverTable>())
+    : m_observers(std::make_shared<ObserverTable>()), m_worker([this](std::vector<Job> &jobs) { handle(jobs); })
 {
     // An open failure is kept by the store and reported by every operation.
-    m_worker.post([this, filePath] { m_store.open(filePath); });
+    m_worker.post(std::function<void()>([this, filePath] { m_store.open(filePath); }));
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;
 
 void EmbeddedBackend::write(const DatabasePath &path, const QVariant &value, WriteCompletion done)
 {
-    m_worker.post([this, path, value, done = std::move(done)] {
-        std::optional<DatabaseError> error = m_store.replace(path, value);
-        if (!error)
-            notifyObservers(path);
-        postToMain([done, error] { if (done) done(error); });
-    });
+    m_worker.post(PendingWrite{path, value, std::move(done)});
 }
 
 void EmbeddedBackend::read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError)
 {
-    m_worker.post([this, path, onValue = std::move(onValue), onError = std::move(onError)] {
+    m_worker.post(std::function<void()>([this, path, onValue = std::move(onValue), onError = std::move(onError)] {
         SqliteTreeStore::ReadResult result = m_store.read(path);
         postToMain([onValue, onError, result] {
-            if (result.error) {
-                if (onError)
-                    onError(*result.error);
-            } else {
+            if (!result.error)
                 onValue(result.value);
-            }
+            else if (onError)
+                onError(*result.error);
         });
-    });
+    }));
 }
 
 void EmbeddedBackend::startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError)
 {
     m_observers->add(id, std::move(onValue), std::move(onError));
-    m_worker.post([this, id, path] {
+    m_worker.post(std::function<void()>([this, id, path] {
         m_observedPaths.insert(id, path);
-        deliverSnapshot({id}, path);
-    });
+        Report report;
+        reportSnapshot({id}, path, report);
+        send(std::move(report));
+    }));
 }
 
 void EmbeddedBackend::stopObserving(ObserverId id)
 {
     m_observers->remove(id);
-    m_worker.post([this, id] { m_observedPaths.remove(id); });
+    m_worker.post(std::function<void()>([this, id] { m_observedPaths.remove(id); }));
 }
 
 void EmbeddedBackend::waitUntilIdle()
@@ -110,12 +110,73 @@ void EmbeddedBackend::waitUntilIdle()
     m_worker.waitUntilIdle();
 }
 
-void EmbeddedBackend::notifyObservers(const DatabasePath &changed)
+void EmbeddedBackend::handle(std::vector<Job> &jobs)
+{
+    std::vector<PendingWrite> writes;
+    for (Job &job : jobs) {
+        if (auto *write = std::get_if<PendingWrite>(&job)) {
+            writes.push_back(std::move(*write));
+            if (writes.size() == kMaxWritesPerCommit)
+                storeWrites(writes);
+            continue;
+        }
+        storeWrites(writes); // writes queued before this job come first
+        std::get<std::function<void()>>(job)();
+    }
+    storeWrites(writes);
+}
+
+void EmbeddedBackend::storeWrites(std::vector<PendingWrite> &writes)
+{
+    if (writes.empty())
+        return;
+    Report report;
+    if (writes.size() == 1 || !storeAsOneGroup(writes, report)) {
+        report = Report();
+        storeOneByOne(writes, report);
+    }
+    writes.clear();
+    send(std::move(report));
+}
+
+bool EmbeddedBackend::storeAsOneGroup(const std::vector<PendingWrite> &writes, Report &report)
+{
+    if (m_store.begin())
+        return false;
+    for (const PendingWrite &write : writes) {
+        if (m_store.replace(write.path, write.value)) {
+            m_store.rollback();
+            return false;
+        }
+        reportObservers(write.path, report);
+        report.actions.push_back([done = write.done] { if (done) done(std::nullopt); });
+    }
+    return !m_store.commit();
+}
+
+void EmbeddedBackend::storeOneByOne(const std::vector<PendingWrite> &writes, Report &report)
+{
+    for (const PendingWrite &write : writes) {
+        std::optional<DatabaseError> error = m_store.begin();
+        if (!error) {
+            error = m_store.replace(write.path, write.value);
+            if (error)
+                m_store.rollback();
+            else if (auto commitError = m_store.commit())
+                error = commitFailure(*commitError, write.path);
+        }
+        if (!error)
+            reportObservers(write.path, report);
+        report.actions.push_back([done = write.done, error] { if (done) done(error); });
+    }
+}
+
+void EmbeddedBackend::reportObservers(const DatabasePath &changed, Report &report)
 {
     // Observers of the same path share one read.
     QList<std::pair<DatabasePath, QList<ObserverId>>> affected;
     for (auto it = m_observedPaths.cbegin(); it != m_observedPaths.cend(); ++it) {
-        if (!it.value().overlaps(changed))
+        if (!it.value().overlaps(changed) || report.failedObservers.contains(it.key()))
             continue;
         auto group = std::find_if(affected.begin(), affected.end(), [&](const auto &g) { return g.first == it.value(); });
         if (group == affected.end())
@@ -124,18 +185,16 @@ void EmbeddedBackend::notifyObservers(const DatabasePath &changed)
             group->second.append(it.key());
     }
     for (const auto &[path, ids] : affected)
-        deliverSnapshot(ids, path);
+        reportSnapshot(ids, path, report);
 }
 
-void EmbeddedBackend::deliverSnapshot(const QList<ObserverId> &ids, const DatabasePath &path)
+void EmbeddedBackend::reportSnapshot(const QList<ObserverId> &ids, const DatabasePath &path, Report &report)
 {
     SqliteTreeStore::ReadResult result = m_store.read(path);
-    if (result.error) {
-        for (ObserverId id : ids)
-            m_observedPaths.remove(id);
-    }
+    if (result.error)
+        report.failedObservers.append(ids);
     std::weak_ptr<ObserverTable> observers = m_observers;
-    postToMain([observers, ids, result] {
+    report.actions.push_back([observers, ids, result] {
         auto table = observers.lock();
         if (!table)
             return;
@@ -145,5 +204,15 @@ void EmbeddedBackend::deliverSnapshot(const QList<ObserverId> &ids, const Databa
             else
                 table->deliverValue(id, result.value);
         }
+    });
+}
+
+void EmbeddedBackend::send(Report report)
+{
+    for (ObserverId id : report.failedObservers)
+        m_observedPaths.remove(id);
+    postToMain([actions = std::move(report.actions)] {
+        for (const auto &action : actions)
+            action();
     });
 }

@@ -6,11 +6,20 @@
 
 #include <QHash>
 #include <memory>
+#include <variant>
+#include <vector>
 
 // The database on this machine: the tree lives in a SQLite file (SqliteTreeStore) and observers
 // are told in process. All SQL runs on one worker thread in call order, so a read sees every
 // write made before it; values, large ones included, are built there and handed to the main
 // thread finished.
+//
+// Group commit: writes that queue up while the worker is busy are stored in one transaction
+// (at most kMaxWritesPerCommit), so one sync of the disk makes all of them durable. Each write
+// still lands whole or not at all; if anything in a group fails, the group is undone and its
+// writes are stored one transaction each, so every write gets its own true outcome. Observers
+// and completions of a group are told only after its commit, in write order, each observer
+// with the value as it stood after that write.
 class EmbeddedBackend final : public DatabaseBackend
 {
 public:
@@ -22,14 +31,33 @@ public:
     void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
-
     void waitUntilIdle() override;
 
 private:
+    static constexpr std::size_t kMaxWritesPerCommit = 1000;
+
+    struct PendingWrite
+    {
+        DatabasePath path;
+        QVariant value;
+        WriteCompletion done;
+    };
+    using Job = std::variant<PendingWrite, std::function<void()>>; // a write, or other worker work
+    // What the main thread is to be told, in order, once the worker's step is final.
+    struct Report
+    {
+        std::vector<std::function<void()>> actions;
+        QList<ObserverId> failedObservers; // told of their failure; to be forgotten
+    };
     class ObserverTable;
 
-    void notifyObservers(const DatabasePath &changed);
-    void deliverSnapshot(const QList<ObserverId> &ids, const DatabasePath &path);
+    void handle(std::vector<Job> &jobs);
+    void storeWrites(std::vector<PendingWrite> &writes);
+    bool storeAsOneGroup(const std::vector<PendingWrite> &writes, Report &report);
+    void storeOneByOne(const std::vector<PendingWrite> &writes, Report &report);
+    void reportObservers(const DatabasePath &changed, Report &report);
+    void reportSnapshot(const QList<ObserverId> &ids, const DatabasePath &path, Report &report);
+    void send(Report report);
 
     // Worker thread only.
     SqliteTreeStore m_store;
@@ -37,5 +65,5 @@ private:
     // Main thread only; deliveries hold it weakly, so none outlives the backend.
     std::shared_ptr<ObserverTable> m_observers;
     // Declared last: destroyed first, so queued work still finds the store open.
-    SerialWorker m_worker;
+    SerialWorker<Job> m_worker;
 };

@@ -33,7 +33,10 @@ std::optional<DatabaseError> SqliteTreeStore::open(const QString &filePath)
         || sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds) != SQLITE_OK
         || sqlite3_exec(m_db,
                         "PRAGMA journal_mode=WAL;"
-                        "PRAGMA synchronous=NORMAL;"
+                        "PRAGMA synchronous=FULL;"
+                        // Pages are read through a memory map instead of one system call each,
+                        // which large reads feel most. It takes address space, not memory.
+                        "PRAGMA mmap_size=268435456;"
                         "CREATE TABLE IF NOT EXISTS nodes ("
                         "  path TEXT PRIMARY KEY NOT NULL,"
                         "  type INTEGER NOT NULL,"
@@ -60,18 +63,36 @@ bool SqliteTreeStore::prepareStatements()
         && m_insert.prepare(m_db, "INSERT INTO nodes (path, type, value) VALUES (?1, ?2, ?3)");
 }
 
-std::optional<DatabaseError> SqliteTreeStore::replace(const DatabasePath &path, const QVariant &value)
+std::optional<DatabaseError> SqliteTreeStore::begin()
 {
     if (m_openError)
         return m_openError;
     if (!m_begin.execute())
-        return failure(QStringLiteral("write"), path);
-    if (!applyReplace(encodedPath(path), path, value) || !m_commit.execute()) {
-        DatabaseError error = failure(QStringLiteral("write"), path);
-        m_rollback.execute();
-        return error;
-    }
+        return failure(QStringLiteral("start a write"));
     return std::nullopt;
+}
+
+std::optional<DatabaseError> SqliteTreeStore::replace(const DatabasePath &path, const QVariant &value)
+{
+    if (!applyReplace(encodedPath(path), path, value))
+        return failure(QStringLiteral("write \"%1\"").arg(path.toString()));
+    return std::nullopt;
+}
+
+std::optional<DatabaseError> SqliteTreeStore::commit()
+{
+    if (m_commit.execute())
+        return std::nullopt;
+    DatabaseError error = failure(QStringLiteral("commit"));
+    rollback();
+    return error;
+}
+
+void SqliteTreeStore::rollback()
+{
+    // SQLite may have rolled back already (after an I/O error, say); nothing is left to undo then.
+    if (!sqlite3_get_autocommit(m_db))
+        m_rollback.execute();
 }
 
 bool SqliteTreeStore::applyReplace(const QByteArray &path, const DatabasePath &node, const QVariant &value)
@@ -159,7 +180,7 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
     }
     m_selectLeaf.reset();
     if (result != SQLITE_DONE)
-        return {QVariant(), failure(QStringLiteral("read"), path)};
+        return {QVariant(), failure(QStringLiteral("read \"%1\"").arg(path.toString()))};
 
     const QByteArray start = rangeStart(encoded), end = rangeEnd(encoded);
     m_selectRange.bindText(1, start);
@@ -169,14 +190,14 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
         builder.addLeaf(m_selectRange.columnText(0).sliced(start.size()), leafValue(m_selectRange, 1, 2));
     m_selectRange.reset();
     if (result != SQLITE_DONE)
-        return {QVariant(), failure(QStringLiteral("read"), path)};
+        return {QVariant(), failure(QStringLiteral("read \"%1\"").arg(path.toString()))};
     return {builder.take(), std::nullopt};
 }
 
 QVariant SqliteTreeStore::leafValue(const SqliteStatement &row, int typeColumn, int valueColumn)
 {
     switch (LeafType(row.columnInt64(typeColumn))) {
-    case LeafType::Text: return QString::fromUtf8(row.columnText(valueColumn));
+    case LeafType::Text: return m_readTexts.fromUtf8(row.columnText(valueColumn));
     case LeafType::Integer: return row.columnInt64(valueColumn);
     case LeafType::Real: return row.columnDouble(valueColumn);
     case LeafType::Boolean: return row.columnInt64(valueColumn) != 0;
@@ -184,9 +205,8 @@ QVariant SqliteTreeStore::leafValue(const SqliteStatement &row, int typeColumn, 
     return {};
 }
 
-DatabaseError SqliteTreeStore::failure(const QString &action, const DatabasePath &path) const
+DatabaseError SqliteTreeStore::failure(const QString &action) const
 {
     return DatabaseError{DatabaseError::Kind::StorageFailure,
-                         QStringLiteral("Could not %1 \"%2\": %3")
-                             .arg(action, path.toString(), QString::fromUtf8(sqlite3_errmsg(m_db)))};
+                         QStringLiteral("Could not %1: %2").arg(action, QString::fromUtf8(sqlite3_errmsg(m_db)))};
 }

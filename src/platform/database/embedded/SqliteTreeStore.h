@@ -2,6 +2,7 @@
 
 #include "platform/database/DatabaseError.h"
 #include "platform/database/DatabasePath.h"
+#include "RecentStrings.h"
 #include "SqliteStatement.h"
 
 #include <QVariant>
@@ -15,10 +16,12 @@ struct sqlite3;
 // or removing a subtree therefore touches that subtree's rows only. A node never holds a leaf
 // and children at once.
 //
-// Durability: WAL journal with synchronous=NORMAL. A commit has written its pages into the WAL
-// file through the operating system before it returns, so a write whose completion has run
-// survives the process being killed at any moment. Only a crash of the whole machine can undo
-// the last commits, and never leaves a half-applied one.
+// Writes run inside begin()/commit(): a transaction holds one write or a group of writes that
+// become durable together (see EmbeddedBackend), all of it or nothing.
+//
+// Durability: WAL journal with synchronous=FULL: a commit returns after the WAL file is synced
+// to the disk, so a committed write survives the process being killed and the machine losing
+// power. The page writes into the WAL alone would already survive a killed process.
 //
 // Not thread-safe: the embedded backend uses it from its one worker thread.
 class SqliteTreeStore
@@ -37,9 +40,15 @@ public:
 
     std::optional<DatabaseError> open(const QString &filePath);
 
-    // Replaces the node at `path` with the normalised `value` (null removes it) in one
-    // transaction: all of it is stored, or nothing.
+    std::optional<DatabaseError> begin();
+    // Replaces the node at `path` with the normalised `value` (null removes it). Only inside a
+    // transaction; after a failure the transaction must be rolled back.
     std::optional<DatabaseError> replace(const DatabasePath &path, const QVariant &value);
+    // Makes the transaction's writes durable; on failure none of them is kept.
+    std::optional<DatabaseError> commit();
+    void rollback();
+
+    // Reads see the writes of an open transaction.
     ReadResult read(const DatabasePath &path);
 
 private:
@@ -50,11 +59,12 @@ private:
     bool removeSubtree(const QByteArray &path);
     bool insertTree(const QByteArray &path, const QVariant &value);
     bool insertLeaf(const QByteArray &path, const QVariant &value);
-    static QVariant leafValue(const SqliteStatement &row, int typeColumn, int valueColumn);
-    DatabaseError failure(const QString &action, const DatabasePath &path) const;
+    QVariant leafValue(const SqliteStatement &row, int typeColumn, int valueColumn);
+    DatabaseError failure(const QString &action) const;
 
     sqlite3 *m_db = nullptr;
     std::optional<DatabaseError> m_openError;
     SqliteStatement m_begin, m_commit, m_rollback;
     SqliteStatement m_selectLeaf, m_selectRange, m_deleteLeaf, m_deleteRange, m_insert;
+    RecentStrings m_readTexts;
 };

@@ -30,7 +30,9 @@ void TreeBuilder::addLeaf(QByteArrayView relativePath, QVariant value)
     closeFramesDownTo(shared + 1);
     for (qsizetype i = shared; i < mapKeys; ++i)
         m_open.append(Frame{keys[i].toByteArray(), {}});
-    m_open.last().members.insert(QString::fromUtf8(keys.last()), std::move(value));
+    // Sorted input mostly arrives in map order, so the end is the right place to insert.
+    QVariantMap &members = m_open.last().members;
+    members.insert(members.cend(), m_leafKeys.fromUtf8(keys.last()), std::move(value));
 }
 
 QVariant TreeBuilder::take()
@@ -47,6 +49,7 @@ void TreeBuilder::closeFramesDownTo(qsizetype depth)
 {
     while (m_open.size() > depth) {
         Frame frame = m_open.takeLast();
-        m_open.last().members.insert(QString::fromUtf8(frame.key), QVariant(std::move(frame.members)));
+        QVariantMap &parent = m_open.last().members;
+        parent.insert(parent.cend(), QString::fromUtf8(frame.key), QVariant(std::move(frame.members)));
     }
 }

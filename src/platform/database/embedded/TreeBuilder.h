@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "RecentStrings.h"
+
 // Rebuilds a node's value from its stored leaves. Leaves arrive as paths relative to the node
 // ("a/b", UTF-8, "/" between keys; empty when the node itself is a leaf) in an order where every
 // subtree's leaves are adjacent, as a sort of the full paths gives. One pass, keeping only the
@@ -31,4 +33,5 @@ private:
 
     QList<Frame> m_open; // m_open[0] is the node itself; m_open[i] is the i-th key below it
     QVariant m_leaf;
+    RecentStrings m_leafKeys;
 };
