@@ -35,7 +35,7 @@ void DatabaseCommandTest::setGetRemoveRoundTrip_data()
     QTest::addColumn<QString>("printed");
     QTest::newRow("object, keys sorted") << R"({"b":1,"a":{"y":"t","x":2.5},"c":null})"
                                          << R"({"a":{"x":2.5,"y":"t"},"b":1})";
-    QTest::newRow("text") << R"("Morning drive")" << R"("Morning drive")";
+    QTest::newRow("text") << R"("Morning drive ü")" << R"("Morning drive ü")";
     QTest::newRow("integer") << "9007199254740993" << "9007199254740993";
     QTest::newRow("boolean") << "true" << "true";
     QTest::newRow("null removes") << "null" << "null";

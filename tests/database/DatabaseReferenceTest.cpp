@@ -98,7 +98,9 @@ void DatabaseReferenceTest::missingNodesReadAsNull()
 void DatabaseReferenceTest::writingBelowALeafReplacesTheLeaf()
 {
     DatabaseFixture db;
+    QVERIFY(!db.set(db.root(), "the root as a leaf"));
     QVERIFY(!db.set(db.root().child("a"), "leaf"));
+    QCOMPARE(db.read(db.root()), QVariant(QVariantMap{{"a", "leaf"}}));
     QVERIFY(!db.set(db.root().child("a/b/c"), 1));
     QCOMPARE(db.read(db.root()), QVariant(QVariantMap{{"a", QVariantMap{{"b", QVariantMap{{"c", qint64(1)}}}}}}));
 

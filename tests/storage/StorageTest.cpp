@@ -94,6 +94,7 @@ void StorageTest::storedObjectsReadBackThroughTheirAddress()
     // The address travels as text in the photo record; read the bytes back from that text.
     const QString file = QUrl(address.url->toString(QUrl::FullyEncoded)).toLocalFile();
     QVERIFY2(file.startsWith(DataDirectory::filePath("storage") + "/"), qPrintable(file));
+    QCOMPARE(QUrl(address.url->toString()).toLocalFile(), file);
     QFile reader(file);
     QVERIFY(reader.open(QIODevice::ReadOnly));
     QCOMPARE(reader.readAll(), jpeg);

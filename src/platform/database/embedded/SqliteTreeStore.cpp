@@ -74,7 +74,7 @@ std::optional<DatabaseError> SqliteTreeStore::begin()
 
 std::optional<DatabaseError> SqliteTreeStore::replace(const DatabasePath &path, const QVariant &value)
 {
-    if (!applyReplace(encodedPath(path), path, value))
+    if (!applyReplace(encodedPath(path), value))
         return failure(QStringLiteral("write \"%1\"").arg(path.toString()));
     return std::nullopt;
 }
@@ -95,17 +95,17 @@ void SqliteTreeStore::rollback()
         m_rollback.execute();
 }
 
-bool SqliteTreeStore::applyReplace(const QByteArray &path, const DatabasePath &node, const QVariant &value)
+bool SqliteTreeStore::applyReplace(const QByteArray &path, const QVariant &value)
 {
     if (!removeSubtree(path))
         return false;
     if (!value.isValid())
         return true;
-    // A leaf above the node turns into a map that holds the new value.
-    for (DatabasePath ancestor = node; !ancestor.isRoot();) {
-        ancestor = ancestor.parent();
-        const QByteArray ancestorPath = encodedPath(ancestor);
-        m_deleteLeaf.bindText(1, ancestorPath);
+    // A leaf above the node turns into a map that holds the new value. The nodes above are the
+    // prefixes of the path that end before a "/", down to the root's "".
+    for (qsizetype end = path.size(); end > 0;) {
+        end = path.lastIndexOf('/', end - 1);
+        m_deleteLeaf.bindText(1, QByteArrayView(path).first(end));
         if (!m_deleteLeaf.execute())
             return false;
     }

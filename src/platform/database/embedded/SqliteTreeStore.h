@@ -55,7 +55,7 @@ private:
     enum class LeafType { Text = 0, Integer = 1, Real = 2, Boolean = 3 };
 
     bool prepareStatements();
-    bool applyReplace(const QByteArray &path, const DatabasePath &node, const QVariant &value);
+    bool applyReplace(const QByteArray &path, const QVariant &value);
     bool removeSubtree(const QByteArray &path);
     bool insertTree(const QByteArray &path, const QVariant &value);
     bool insertLeaf(const QByteArray &path, const QVariant &value);
