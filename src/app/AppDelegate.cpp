@@ -4,6 +4,7 @@
 #include "CloudConfiguration.h"
 #include "FontRegistration.h"
 #include "InstallKey.h"
+#include "QmlTypes.h"
 #include "SceneRegistry.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/UserDefaults.h"
@@ -21,6 +22,7 @@ AppDelegate::AppDelegate(Overrides overrides, QObject *parent) : QObject(parent)
 bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions)
 {
     registerScenes();
+    registerAppQmlTypes();
     installPermissionPrompts();
     PlatformSettingsViewController::registerAsSettingsHandler();
     if (!configureCloudServices())

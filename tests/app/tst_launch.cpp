@@ -4,6 +4,7 @@
 #include "app/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FontManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/MessageLog.h"

@@ -43,12 +43,6 @@ struct SampleBuilder
     static SampleViewController *make() { return buildScene<SampleViewController, SampleViewModel>("Sample", "Sample"); }
 };
 
-void waitMs(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    runMainQueueUntil([&] { return timer.elapsed() >= milliseconds; }, milliseconds + 500);
-}
 }
 
 class ScreenHelpersTest : public QObject
@@ -121,7 +115,7 @@ void ScreenHelpersTest::confirmationOffersConfirmThenCancel()
     QCOMPARE(alert->actions().at(1)->title(), QStringLiteral("No"));
     QCOMPARE(alert->actions().at(1)->style(), UIAlertAction::Style::Cancel);
     alert->tapAction(QStringLiteral("No"));
-    waitMs(400);
+    runMainQueueFor(400);
     QCOMPARE(confirmed, 0);
     QVERIFY(!presenter.presentedViewController());
 
@@ -150,7 +144,7 @@ void ScreenHelpersTest::overlayShowsOnceAndHidesAfterFade()
 
     hideLoadingOverlay(&screen);
     QVERIFY(loadingOverlay(&screen));  // still fading
-    waitMs(350);
+    runMainQueueFor(350);
     QVERIFY(!loadingOverlay(&screen));
     QVERIFY(screen.view()->subviews().isEmpty());
 }
@@ -159,7 +153,7 @@ void ScreenHelpersTest::hidingWithoutOverlayDoesNothing()
 {
     UIViewController screen;
     hideLoadingOverlay(&screen);
-    waitMs(350);
+    runMainQueueFor(350);
     QVERIFY(!loadingOverlay(&screen));
     QVERIFY(screen.view()->subviews().isEmpty());
 }

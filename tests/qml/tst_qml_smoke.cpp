@@ -15,6 +15,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UIStackView.h"
+#include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/WindowRenderer.h"
@@ -88,9 +89,7 @@ UIViewController *everyViewKind(SampleLists *lists)
 
 void settle()
 {
-    QElapsedTimer timer;
-    timer.start();
-    runMainQueueUntil([&] { return timer.elapsed() > 450; }, 1000);
+    runMainQueueFor(450);
 }
 }
 

@@ -32,9 +32,7 @@ public:
 
 void settle()
 {
-    QElapsedTimer timer;
-    timer.start();
-    runMainQueueUntil([&] { return timer.elapsed() > 400; }, 1000);
+    runMainQueueFor(400);
 }
 }
 

@@ -26,9 +26,7 @@ struct Shot
 
 void waitForTransitions()
 {
-    QElapsedTimer timer;
-    timer.start();
-    runMainQueueUntil([&] { return timer.elapsed() > 450; }, 1000);
+    runMainQueueFor(450);
 }
 
 // Closes whatever the shot put over the root screen.

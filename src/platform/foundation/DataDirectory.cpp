@@ -13,10 +13,15 @@ QString &overridePath()
 
 QString DataDirectory::path()
 {
+    // Asked on hot paths (every fix reads the permission state): create the folder once.
+    static QString created;
     QString dir = overridePath();
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(dir);
+    if (dir != created) {
+        QDir().mkpath(dir);
+        created = dir;
+    }
     return dir;
 }
 

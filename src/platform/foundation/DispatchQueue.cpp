@@ -54,3 +54,9 @@ bool runMainQueueUntil(const std::function<bool()> &done, int timeoutMillisecond
     }
     return true;
 }
+
+void runMainQueueFor(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    runMainQueueUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
+}

@@ -24,3 +24,5 @@ private:
 
 // Runs queued main-queue work until `done` answers true or the timeout passes (tests, CLI).
 bool runMainQueueUntil(const std::function<bool()> &done, int timeoutMilliseconds = 5000);
+// Runs queued main-queue work for the given time (lets animations and transitions finish).
+void runMainQueueFor(int milliseconds);

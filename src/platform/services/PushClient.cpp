@@ -16,6 +16,4 @@ void PushClient::initialize(const QString &appId, const std::optional<QVariantMa
         qWarning("Push client: the application identifier \"%s\" is not a UUID.", qPrintable(appId));
     m_appId = appId;
     m_initialized = true;
-    if (m_logLevel >= 6)
-        qDebug("Push client initialised for %s", qPrintable(appId));
 }

@@ -9,6 +9,9 @@ UIView::UIView(QObject *parent) : QObject(parent) {}
 
 UIView::~UIView()
 {
+    // Subviews are QObject children and die after this destructor: let them forget this view.
+    for (UIView *subview : std::as_const(m_subviews))
+        subview->m_superview = nullptr;
     if (m_superview)
         m_superview->m_subviews.removeOne(this);
 }

@@ -4,7 +4,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -12,13 +11,14 @@
 #include <QtQml>
 
 namespace {
-// Image assets for the renderers, by name.
+// Image assets and localised texts for the renderers, by name.
 class Assets : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
     Q_INVOKABLE QUrl imageUrl(const QString &name) const { return Bundle::main().imageUrl(name); }
+    Q_INVOKABLE QString localized(const QString &key) const { return Bundle::main().localizedString(key); }
 };
 }
 
@@ -59,9 +59,7 @@ QImage WindowRenderer::grab(int settleMs)
 {
     if (!m_view->isVisible())
         m_view->show();
-    QElapsedTimer timer;
-    timer.start();
-    runMainQueueUntil([&] { return timer.elapsed() >= settleMs; }, settleMs + 100);
+    runMainQueueFor(settleMs);
     return m_view->grabWindow();
 }
 

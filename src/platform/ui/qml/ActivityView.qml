@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // The share sheet: what can be done with the shared item, and Cancel.
 Rectangle {
@@ -32,7 +33,7 @@ Rectangle {
                     Rectangle { width: parent.width; height: 1; color: "#d1d1d6" }
                     Text {
                         anchors.centerIn: parent
-                        text: modelData
+                        text: Assets.localized(modelData)
                         color: "#4b6dff"; font.family: "Rubik"; font.pixelSize: 17
                         font.weight: modelData === "Cancel" ? Font.Medium : Font.Normal
                     }

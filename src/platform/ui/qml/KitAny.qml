@@ -12,10 +12,10 @@ Loader {
         "scroll": "KitScroll.qml", "pageControl": "KitPageControl.qml", "segmented": "KitSegmented.qml",
         "cell": "KitCell.qml", "map": "KitMap.qml", "animation": "KitAnimation.qml"
     })
-    x: item ? item.x : 0
-    y: item ? item.y : 0
-    width: item ? item.width : 0
-    height: item ? item.height : 0
+    // A view placed by its frame positions itself inside the loader; the loader only takes its
+    // size. Otherwise the loader is laid out by its user and sizes the view.
+    width: placedByFrame && item ? item.width : implicitWidth
+    height: placedByFrame && item ? item.height : implicitHeight
     source: view ? (renderers[view.kind] || "KitView.qml") : ""
     onLoaded: {
         item.placedByFrame = Qt.binding(() => root.placedByFrame)

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // A table: rows asked of the data source, cells reused by identifier, tap to select,
 // swipe left (or right-click) to reveal Delete for editable rows.
@@ -35,7 +36,7 @@ KitView {
                 width: 88
                 color: "#e5484d"
                 visible: content.x < 0
-                Text { anchors.centerIn: parent; text: qsTr("Delete"); color: "white"; font.family: "Rubik"; font.pixelSize: 16 }
+                Text { anchors.centerIn: parent; text: Assets.localized("Delete"); color: "white"; font.family: "Rubik"; font.pixelSize: 16 }
                 TapHandler { onTapped: { content.x = 0; root.view.userDidDelete(row.index) } }
             }
             Item {

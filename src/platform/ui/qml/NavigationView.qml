@@ -6,7 +6,7 @@ Item {
     id: root
     property var controller: null
     readonly property var stack: controller ? controller.viewControllers : []
-    readonly property var top: stack.length > 0 ? stack[stack.length - 1] : null
+    readonly property var topController: stack.length > 0 ? stack[stack.length - 1] : null
     readonly property var appearance: controller ? controller.appearance : null
     readonly property bool barShown: controller ? !controller.navigationBarHidden : false
 
@@ -18,11 +18,11 @@ Item {
             id: topView
             width: content.width
             height: content.height
-            controller: root.top ? root.top : null
+            controller: root.topController ? root.topController : null
         }
         NumberAnimation { id: slide; target: topView; property: "x"; duration: 300; easing.type: Easing.OutCubic }
     }
-    onTopChanged: {
+    onTopControllerChanged: {
         if (!controller) return
         slide.from = controller.lastChangeWasPush ? width : -width / 3
         slide.to = 0
@@ -40,7 +40,7 @@ Item {
             width: parent.width - 120
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
-            text: root.top && root.top.navigationItem ? root.top.navigationItem.title : ""
+            text: root.topController && root.topController.navigationItem ? root.topController.navigationItem.title : ""
             color: root.appearance ? root.appearance.titleColor : "white"
             font.family: root.appearance ? root.appearance.titleFontFamily : "Rubik"
             font.weight: root.appearance ? root.appearance.titleFontWeight : Font.Normal
@@ -48,7 +48,7 @@ Item {
         }
         Item {
             id: left
-            readonly property var item: root.top && root.top.navigationItem ? root.top.navigationItem.leftBarButtonItem : null
+            readonly property var item: root.topController && root.topController.navigationItem ? root.topController.navigationItem.leftBarButtonItem : null
             anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
             width: 56
             visible: item !== null || root.stack.length > 1
