@@ -1,6 +1,7 @@
 #include "LaunchScreenViewController.h"
 
 #include "DarkColor.h"
+#include "onboarding/MapHandOff.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UILabel.h"
 
@@ -21,4 +22,12 @@ void LaunchScreenViewController::viewDidLoad()
     taglineLabel->setFont(UIFont::named(QStringLiteral("Rubik-Light"), 17));
     taglineLabel->setTextColor(Bundle::main().color(QStringLiteral("lightTextColor")));
     taglineLabel->setTextAlignment(UILabel::Center);
+}
+
+void LaunchScreenViewController::viewDidAppear(bool)
+{
+    if (m_handedOff)
+        return;
+    m_handedOff = true;
+    presentMapRoot(this);
 }

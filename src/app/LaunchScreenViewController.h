@@ -4,7 +4,8 @@
 
 class UILabel;
 
-// The first screen of the window: the app's name on its dark colour.
+// The first screen of the window: the app's name on its dark colour, over which the map screen
+// is shown as soon as it appears.
 class LaunchScreenViewController : public BaseViewController
 {
     Q_OBJECT
@@ -15,4 +16,8 @@ public:
     UILabel *taglineLabel;
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    bool m_handedOff = false;
 };

@@ -1,6 +1,7 @@
 #include "SceneRegistry.h"
 
 #include "LaunchScreenViewController.h"
+#include "speedometer/MapViewController.h"
 #include "platform/ui/UIStoryboard.h"
 
 namespace {
@@ -19,4 +20,5 @@ void registerScenes()
         return;
     done = true;
     scene<LaunchScreenViewController>("LaunchScreen", "LaunchScreenViewController");
+    scene<MapViewController>("Map", "MapViewController");
 }

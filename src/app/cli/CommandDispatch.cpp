@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DatabaseCommand.h"
+#include "DriveCommand.h"
 #include "InfoCommand.h"
 #include "ShotsCommand.h"
 #include "app/AppContainer.h"
@@ -29,6 +30,8 @@ int runCommand(const CommandLine &line)
         return runInfoCommand(line, out);
     if (line.command == QLatin1String("shots"))
         return runShotsCommand(line, out, err);
+    if (line.command == QLatin1String("drive"))
+        return runDriveCommand(line, out, err);
     if (line.command == QLatin1String("db"))
         return runDatabaseCommand(line.arguments, out, err);
     err << "tachora: \"" << line.command << "\" is not available in this version\n";

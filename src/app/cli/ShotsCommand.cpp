@@ -6,7 +6,12 @@
 #include "app/LoadingOverlay.h"
 #include "app/UtilsClass.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/PlatformPermissions.h"
+#include "MapScreenDriver.h"
+#include "platform/foundation/Clock.h"
+#include "platform/location/LocationService.h"
+#include "speedometer/MapViewController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIStackView.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
@@ -20,8 +25,8 @@ namespace {
 struct Shot
 {
     QString name;
-    // Puts the picture's state on screen over `root`.
-    std::function<void(UIViewController *root)> show;
+    // Puts the picture's state on screen over the map screen's navigation controller.
+    std::function<void(UIViewController *base, MapViewController *map)> show;
 };
 
 void waitForTransitions()
@@ -29,20 +34,22 @@ void waitForTransitions()
     runMainQueueFor(450);
 }
 
-// Closes whatever the shot put over the root screen.
-void dismissAll(UIViewController *root)
+// Closes whatever the shot put over the map screen.
+void dismissAll(UIViewController *base, MapViewController *map)
 {
-    if (root->presentedViewController())
-        root->dismissViewControllerAnimated(false);
+    if (map->presentedViewController())
+        map->dismissViewControllerAnimated(false);
+    if (base->presentedViewController())
+        base->dismissViewControllerAnimated(false);
     waitForTransitions();
 }
 
-UINavigationController *presentSampleNavigation(UIViewController *root, bool withEmptyMessage)
+UINavigationController *presentSampleNavigation(UIViewController *base, bool withEmptyMessage)
 {
     auto *first = new SampleTableViewController(QStringLiteral("Tachora"));
     auto *navigation = new UINavigationController(first);
     navigation->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
-    root->presentViewController(navigation, false);
+    base->presentViewController(navigation, false);
     auto *second = new SampleTableViewController(QStringLiteral("Routes"));
     navigation->pushViewController(second, false);
     if (withEmptyMessage) {
@@ -53,34 +60,61 @@ UINavigationController *presentSampleNavigation(UIViewController *root, bool wit
     return navigation;
 }
 
+// A few fixes along a street, so the readout and the map have something to show.
+void driveAFewFixes()
+{
+    const QDateTime start = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        const CLLocation fix({47.0707 + i * 0.0002, 15.4395 + i * 0.0001}, 8, 20, 13.9, start.addSecs(i));
+        LocationService::shared().deliver(fix);
+    }
+}
+
 std::vector<Shot> shots()
 {
     return {
-        {QStringLiteral("root"), [](UIViewController *) {}},
+        {QStringLiteral("map-screen"), [](UIViewController *, MapViewController *) { driveAFewFixes(); }},
+        {QStringLiteral("speed-screen"),
+         [](UIViewController *, MapViewController *map) { map->fullScreenButton->touchUpInside(); }},
+        {QStringLiteral("unit-dialog"),
+         [](UIViewController *, MapViewController *map) {
+             map->fullScreenButton1->touchUpInside();
+             map->topStackView->rendererDidTap();
+         }},
         {QStringLiteral("alert"),
-         [](UIViewController *root) {
-             UtilsClass::shared().showConfirmation(root, QStringLiteral("Alert"),
-                                                   QStringLiteral("Are you sure stop record?"),
-                                                   QStringLiteral("Yes"), QStringLiteral("No"), {});
+         [](UIViewController *base, MapViewController *) {
+             UtilsClass::shared().showAlert(base, QStringLiteral("Alert"), QStringLiteral("Are you sure stop record?"),
+                                            QStringLiteral("Ok"));
          }},
         {QStringLiteral("action-sheet"),
-         [](UIViewController *root) {
+         [](UIViewController *base, MapViewController *) {
              auto *sheet = new UIAlertController(QStringLiteral("Map"), QString(), UIAlertController::Style::ActionSheet);
              sheet->addAction(new UIAlertAction(QStringLiteral("Standard"), UIAlertAction::Style::Default));
              sheet->addAction(new UIAlertAction(QStringLiteral("Satellite"), UIAlertAction::Style::Default));
              sheet->addAction(new UIAlertAction(QStringLiteral("Cancel"), UIAlertAction::Style::Cancel));
-             root->presentViewController(sheet, false);
+             base->presentViewController(sheet, false);
          }},
-        {QStringLiteral("navigation"), [](UIViewController *root) { presentSampleNavigation(root, false); }},
-        {QStringLiteral("empty-table"), [](UIViewController *root) { presentSampleNavigation(root, true); }},
-        {QStringLiteral("loading-overlay"), [](UIViewController *root) { showLoadingOverlay(root); }},
+        {QStringLiteral("navigation"),
+         [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, false); }},
+        {QStringLiteral("empty-table"),
+         [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
+        {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
         {QStringLiteral("platform-settings"),
-         [](UIViewController *) { UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString())); }},
-        {QStringLiteral("location-prompt"),
-         [](UIViewController *) {
-             PlatformPermissions::shared().request(PermissionKind::Location, QStringLiteral("whenInUse"), [](int) {});
+         [](UIViewController *, MapViewController *) {
+             UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
     };
+}
+
+bool save(WindowRenderer &renderer, const QString &dir, const QString &name, QTextStream &out, QTextStream &err)
+{
+    const QString file = QDir(dir).filePath(name + QStringLiteral(".png"));
+    if (!renderer.grab().save(file)) {
+        err << "tachora: cannot write " << file << '\n';
+        return false;
+    }
+    out << file << '\n';
+    return true;
 }
 }
 
@@ -94,21 +128,35 @@ int runShotsCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: cannot create " << line.out << '\n';
         return 1;
     }
-    UIWindow *window = AppContainer::shared().router().window();
-    WindowRenderer renderer(window);
+    WindowRenderer renderer(AppContainer::shared().router().window());
     renderer.show();
-    UIViewController *root = window->rootViewController();
-    for (const Shot &shot : shots()) {
-        shot.show(root);
-        waitForTransitions();
-        const QString file = QDir(line.out).filePath(shot.name + QStringLiteral(".png"));
-        if (!renderer.grab().save(file)) {
-            err << "tachora: cannot write " << file << '\n';
+    MapViewController *map = MapScreenDriver::waitForMapScreen();
+    if (!map) {
+        err << "tachora: the map screen did not appear\n";
+        return 1;
+    }
+    waitForTransitions();
+    // A fresh installation asks for location first: picture the prompt, then allow.
+    if (MapScreenDriver::topAlert()) {
+        if (!save(renderer, line.out, QStringLiteral("location-prompt"), out, err))
             return 1;
-        }
-        out << file << '\n';
-        hideLoadingOverlay(root);
-        dismissAll(root);
+        MapScreenDriver::answerTopAlert(QStringLiteral("Allow While Using App"));
+    }
+    // The tracking request follows a second after the map screen loaded.
+    runMainQueueUntil([] { return MapScreenDriver::topAlert() != nullptr; }, 1500);
+    if (MapScreenDriver::topAlert()) {
+        if (!save(renderer, line.out, QStringLiteral("tracking-prompt"), out, err))
+            return 1;
+        MapScreenDriver::answerTopAlert(QStringLiteral("Ask App Not to Track"));
+    }
+    UIViewController *base = map->navigationController();
+    for (const Shot &shot : shots()) {
+        shot.show(base, map);
+        waitForTransitions();
+        if (!save(renderer, line.out, shot.name, out, err))
+            return 1;
+        hideLoadingOverlay(map);
+        dismissAll(base, map);
     }
     return 0;
 }

@@ -1,0 +1,61 @@
+#include "MapScreenDriver.h"
+
+#include "app/AppContainer.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIStackView.h"
+#include "speedometer/MapViewController.h"
+
+namespace {
+constexpr int StepTimeoutMs = 5000;
+
+MapViewController *findMapScreen()
+{
+    UIViewController *controller = AppContainer::shared().router().window()->rootViewController();
+    while (controller) {
+        if (auto *navigation = qobject_cast<UINavigationController *>(controller)) {
+            if (auto *map = qobject_cast<MapViewController *>(navigation->viewControllers().value(0)))
+                return map->isViewLoaded() ? map : nullptr;
+        }
+        controller = controller->presentedViewController();
+    }
+    return nullptr;
+}
+}
+
+MapViewController *MapScreenDriver::waitForMapScreen()
+{
+    runMainQueueUntil([] { return findMapScreen() != nullptr; }, StepTimeoutMs);
+    return findMapScreen();
+}
+
+UIAlertController *MapScreenDriver::topAlert()
+{
+    UIViewController *top = AppContainer::shared().router().window()->topMostController();
+    // An alert presented by a screen inside a navigation controller sits on that screen.
+    if (auto *navigation = qobject_cast<UINavigationController *>(top))
+        top = navigation->topViewController() ? navigation->topViewController()->topMostPresented() : top;
+    return qobject_cast<UIAlertController *>(top);
+}
+
+bool MapScreenDriver::answerTopAlert(const QString &title)
+{
+    UIAlertController *alert = topAlert();
+    if (!alert || !alert->tapAction(localized(title)))
+        return false;
+    return runMainQueueUntil([alert = QPointer(alert)] { return alert.isNull(); }, StepTimeoutMs);
+}
+
+bool MapScreenDriver::switchUnit(MapViewController *map, const QString &unit)
+{
+    const auto stored = [] { return UserDefaults::standard().string(QStringLiteral("speedtextValue")); };
+    if (stored() == unit)
+        return true;
+    map->topStackView->rendererDidTap();
+    if (!answerTopAlert(QStringLiteral("Yes")))
+        return false;
+    return runMainQueueUntil([&] { return stored() == unit; }, StepTimeoutMs);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class MapViewController;
+class UIAlertController;
+
+// Acts on the launched app as a user would: finds the map screen once it is shown, answers the
+// dialogs on top, taps its controls. Each step waits for what it needs, a few seconds at most.
+class MapScreenDriver
+{
+public:
+    // The map screen, once the launch has shown it; null if it never appears.
+    static MapViewController *waitForMapScreen();
+    // The alert shown on top of everything, if any.
+    static UIAlertController *topAlert();
+    // Taps the button titled `title` on the alert on top; false when there is none such.
+    static bool answerTopAlert(const QString &title);
+    // Switches the unit through the map screen's own dialog when it is not `unit` already.
+    static bool switchUnit(MapViewController *map, const QString &unit);
+};

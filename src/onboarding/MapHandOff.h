@@ -1,0 +1,7 @@
+#pragma once
+
+class UIViewController;
+
+// The one way into the map screen: it becomes the root of a new navigation controller with the
+// app's bar look, shown full screen from `presenter`.
+void presentMapRoot(UIViewController *presenter);

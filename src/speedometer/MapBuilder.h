@@ -1,0 +1,8 @@
+#pragma once
+
+class MapViewController;
+
+struct MapBuilder
+{
+    static MapViewController *make();
+};

@@ -1,0 +1,377 @@
+#include "MapViewController.h"
+
+#include "SpeedReadout.h"
+#include "app/AppSettingsPage.h"
+#include "app/DarkColor.h"
+#include "app/UtilsClass.h"
+#include "app/ViewStyling.h"
+#include "menu/kReviewMe.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/map/MKAnnotationView.h"
+#include "platform/map/MKPolyline.h"
+#include "platform/map/MKPolylineRenderer.h"
+#include "platform/media/LottieAnimationView.h"
+#include "platform/services/StoreReview.h"
+#include "platform/services/TrackingAuthorization.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIStackView.h"
+
+namespace {
+const QString UnitKey = QStringLiteral("speedtextValue");
+const QString ModeKey = QStringLiteral("mainType");
+const QString RecordKey = QStringLiteral("recordName");
+const QString MapScreen = QStringLiteral("mapScreen");
+const QString SpeedScreen = QStringLiteral("speedScreen");
+const QString Kmh = QStringLiteral("km/h");
+const QString Mph = QStringLiteral("mph");
+const QString AnnotationIdentifier = QStringLiteral("Annotation");
+constexpr int TrackingRequestDelayMs = 1000;
+constexpr int ReviewThreshold = 2;
+
+struct Screens
+{
+    MapViewController::ScreenFactory archive, menu, photos;
+};
+
+Screens &screens()
+{
+    static Screens factories;
+    return factories;
+}
+
+bool unitIsKmh()
+{
+    return UserDefaults::standard().string(UnitKey) == Kmh;
+}
+
+bool isAuthorized(int status)
+{
+    return status == kCLAuthorizationStatusAuthorizedAlways || status == kCLAuthorizationStatusAuthorizedWhenInUse;
+}
+}
+
+MapViewController::MapViewController(QObject *parent)
+    : BaseViewController(parent),
+      speedNewView(outlet<UIView>(QStringLiteral("speedNewView"))),
+      speedNewlabelValue(outlet<UILabel>(QStringLiteral("speedNewlabelValue"))),
+      mainStackView(outlet<UIStackView>(QStringLiteral("mainStackView"))),
+      topStackView(outlet<UIStackView>(QStringLiteral("topStackView"))),
+      bottomStackView(outlet<UIStackView>(QStringLiteral("bottomStackView"))),
+      gpsView(outlet<UIView>(QStringLiteral("gpsView"))),
+      timeView(outlet<UIView>(QStringLiteral("timeView"))),
+      speedUnitLabel(outlet<UILabel>(QStringLiteral("speedUnitLabel"))),
+      mapkit(outlet<MKMapView>(QStringLiteral("mapkit"))),
+      basemapButton(outlet<UIButton>(QStringLiteral("basemapButton"))),
+      locationButton(outlet<UIButton>(QStringLiteral("locationButton"))),
+      recordButton(outlet<UIButton>(QStringLiteral("recordButton"))),
+      archiveButton(outlet<UIButton>(QStringLiteral("archiveButton"))),
+      menuButton(outlet<UIButton>(QStringLiteral("menuButton"))),
+      fullScreenButton(outlet<UIButton>(QStringLiteral("fullScreenButton"))),
+      gpsImageView(outlet<UIImageView>(QStringLiteral("gpsImageView"))),
+      fullScreenButton1(outlet<UIButton>(QStringLiteral("fullScreenButton1"))),
+      kmCalculateLabel(outlet<UILabel>(QStringLiteral("kmCalculateLabel"))),
+      photoButton(outlet<UIButton>(QStringLiteral("photoButton"))),
+      locationManager(new CLLocationManager(this))
+{
+    // The storyboard's look: the figure in the seven-segment face, the toggles' first images.
+    speedNewlabelValue->setFont(UIFont::named(QStringLiteral("Technology-Bold"), 96));
+    speedNewlabelValue->setTextAlignment(UILabel::Center);
+    speedNewlabelValue->setText(QStringLiteral("0"));
+    speedUnitLabel->setFont(UIFont::named(QStringLiteral("Rubik-Medium"), 20));
+    speedUnitLabel->setTextAlignment(UILabel::Center);
+    kmCalculateLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 18));
+    kmCalculateLabel->setTextAlignment(UILabel::Center);
+    mainStackView->setAxis(UIStackView::Vertical);
+    fullScreenButton->setImage(QStringLiteral("ic_full"));
+    fullScreenButton1->setImage(QStringLiteral("ic_full"));
+    basemapButton->setImage(QStringLiteral("ic_basemap"));
+    locationButton->setImage(QStringLiteral("ic_locateMe"));
+    recordButton->setImage(QStringLiteral("ic_start"));
+    archiveButton->setImage(QStringLiteral("ic_archive"));
+    menuButton->setImage(QStringLiteral("ic_app_menu"));
+    photoButton->setImage(QStringLiteral("ic_photo"));
+    gpsImageView->setImage(QStringLiteral("ic_gpsFull"));
+}
+
+MapViewController::~MapViewController()
+{
+    locationManager->setDelegate(nullptr);
+    mapkit->setDelegate(nullptr);
+}
+
+void MapViewController::setScreenFactories(ScreenFactory archive, ScreenFactory menu, ScreenFactory photos)
+{
+    screens() = {std::move(archive), std::move(menu), std::move(photos)};
+}
+
+void MapViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    ref = Database::database()->reference();
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("setupSpeed"),
+                                                   [this](const Notification &) { refreshSpeedUnitValueWithNotification(); });
+    setupUI();
+    setupLocationManager();
+    UIApplication::shared().setIdleTimerDisabled(true);
+    askForReview();
+    DispatchQueue::main().asyncAfter(TrackingRequestDelayMs, [] { ATTrackingManager::requestTrackingAuthorization({}); });
+}
+
+void MapViewController::setupUI()
+{
+    speedNewView->setHidden(false);
+    kmCalculateLabel->setText(QStringLiteral("0.0 km"));
+    UIApplication::shared().setIdleTimerDisabled(true);
+    mapkit->setDelegate(this);
+    restoreRecordingState();
+    setUnitCaption();
+    if (!UserDefaults::standard().contains(ModeKey))
+        UserDefaults::standard().setString(ModeKey, MapScreen);
+    applyDisplayMode();
+    styleControls();
+    topStackView->addGestureRecognizer(new UITapGestureRecognizer([this](UIGestureRecognizer *) { kmhmphClicked(); }));
+    connectActions();
+}
+
+void MapViewController::connectActions()
+{
+    const auto on = [](UIButton *button, auto action) {
+        button->addTarget(UIControl::Event::TouchUpInside, [action](UIControl *) { action(); });
+    };
+    on(fullScreenButton, [this] { fullButtonTapped(); });
+    on(fullScreenButton1, [this] { fullButtonTapped(); });
+    on(basemapButton, [this] { basemapButtonTapped(); });
+    on(locationButton, [this] { locationButtonTapped(); });
+    on(recordButton, [this] { recordButtonTapped(); });
+    on(archiveButton, [this] { archiveButtonTapped(); });
+    on(menuButton, [this] { menuButtonTapped(); });
+    on(photoButton, [this] { photoButton_tapped(); });
+}
+
+void MapViewController::setupLocationManager()
+{
+    locationManager->setDelegate(this);
+    locationManager->setDesiredAccuracy(kCLLocationAccuracyBest);
+    locationManager->requestWhenInUseAuthorization();
+    locationManager->startUpdatingLocation();
+    locationManager->startUpdatingHeading();
+    locationManager->setAllowsBackgroundLocationUpdates(true);
+    locationManager->setPausesLocationUpdatesAutomatically(false);
+    mapkit->setShowsUserLocation(true);
+    mapkit->setUserTrackingMode(MKMapView::TrackingFollow);
+    mapkit->setShowsCompass(false);
+}
+
+void MapViewController::askForReview()
+{
+    if (kReviewMe(QStringLiteral("noOfLaunches")).shouldRequestReview(ReviewThreshold))
+        SKStoreReviewController::requestReview();
+}
+
+void MapViewController::refreshSpeedUnitValueWithNotification()
+{
+    setUnitCaption();
+}
+
+void MapViewController::setUnitCaption()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.contains(UnitKey)) {
+        speedUnitLabel->setText(defaults.string(UnitKey).value_or(QString()));
+        return;
+    }
+    speedUnitLabel->setText(Kmh);
+    defaults.setString(UnitKey, Kmh);
+}
+
+void MapViewController::kmhmphClicked()
+{
+    const bool kmh = unitIsKmh();
+    const QString question = kmh ? QStringLiteral("Do you want to change the speed unit to MPH?")
+                                 : QStringLiteral("Do you want to change the speed unit to KM/H?");
+    const QString newUnit = kmh ? Mph : Kmh;
+    UtilsClass::shared().showConfirmation(this, localized(QStringLiteral("Alert")), localized(question),
+                                          localized(QStringLiteral("Yes")), localized(QStringLiteral("No")), [newUnit] {
+                                              UserDefaults::standard().setString(UnitKey, newUnit);
+                                              NotificationCenter::defaultCenter().post(QStringLiteral("setupSpeed"));
+                                          });
+}
+
+void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, const QList<CLLocation> &)
+{
+    const std::optional<CLLocation> latest = locationManager->location();
+    if (latest)
+        mapkit->setUserLocation(*latest);
+    gpsImageView->setImage(SpeedReadout::accuracyImageName(latest ? latest->horizontalAccuracy() : 0));
+    speedNewlabelValue->setTextColor(QColor::fromRgbF(0, 1, 0, 1));
+    speedNewlabelValue->setText(SpeedReadout::speedFigure(latest ? latest->speed() : 0, unitIsKmh()));
+    if (!UserDefaults::standard().contains(RecordKey))
+        mapkit->setUserTrackingMode(MKMapView::TrackingFollowWithHeading);
+}
+
+void MapViewController::applyDisplayMode()
+{
+    fullScreenButton1->setHidden(true);
+    view()->setBackgroundColor(darkColor());
+    const bool speedOnly = UserDefaults::standard().string(ModeKey) == SpeedScreen;
+    for (UIView *mapPart : std::initializer_list<UIView *>{mapkit, archiveButton, photoButton, basemapButton, menuButton,
+                                                            locationButton, bottomStackView})
+        mapPart->setHidden(speedOnly);
+    fullScreenButton1->setHidden(!speedOnly);
+    speedNewView->setHidden(false);
+    speedNewView->setBackgroundColor(darkColor());
+}
+
+void MapViewController::fullButtonTapped()
+{
+    const std::optional<QString> mode = UserDefaults::standard().string(ModeKey);
+    QString newMode;
+    QString image;
+    if (mode == MapScreen) {
+        newMode = SpeedScreen;
+        image = QStringLiteral("ic_min");
+    } else if (mode == SpeedScreen) {
+        newMode = MapScreen;
+        image = QStringLiteral("ic_full");
+    } else {
+        applyDisplayMode();
+        return;
+    }
+    fullScreenButton->setImage(image);
+    fullScreenButton1->setImage(image);
+    UserDefaults::standard().setString(ModeKey, newMode);
+    applyDisplayMode();
+}
+
+void MapViewController::basemapButtonTapped()
+{
+    if (mapkit->mapType() == MKMapView::Standard)
+        mapkit->setMapType(MKMapView::Satellite);
+    else if (mapkit->mapType() == MKMapView::Satellite)
+        mapkit->setMapType(MKMapView::Standard);
+}
+
+void MapViewController::showPermissionAlert()
+{
+    UtilsClass::shared().showConfirmation(
+        topMostPresented(), localized(QStringLiteral("Alert")),
+        localized(QStringLiteral("It doesn't go to the current location because it doesn't have location permission. "
+                                 "You can allow from the settings.")),
+        localized(QStringLiteral("Yes")), localized(QStringLiteral("No")), [] { openAppSettings(); });
+}
+
+void MapViewController::locationButtonTapped()
+{
+    if (!isAuthorized(CLLocationManager::authorizationStatus()))
+        showPermissionAlert();
+}
+
+void MapViewController::recordButtonTapped()
+{
+    const int status = CLLocationManager::authorizationStatus();
+    if (status == kCLAuthorizationStatusNotDetermined || status == kCLAuthorizationStatusRestricted
+        || status == kCLAuthorizationStatusDenied)
+        showPermissionAlert();
+}
+
+void MapViewController::archiveButtonTapped()
+{
+    openScreen(screens().archive);
+}
+
+void MapViewController::menuButtonTapped()
+{
+    openScreen(screens().menu);
+}
+
+void MapViewController::photoButton_tapped()
+{
+    openScreen(screens().photos);
+}
+
+void MapViewController::openScreen(const ScreenFactory &factory)
+{
+    if (!factory || !viewModel || !viewModel->delegate)
+        return;
+    viewModel->delegate->showViewController(factory(), nullptr);
+}
+
+void MapViewController::showViewController(UIViewController *controller, QObject *sender)
+{
+    BaseViewController::showViewController(controller, sender);
+}
+
+void MapViewController::restoreRecordingState()
+{
+    stopAnimation();
+    UserDefaults::standard().remove(RecordKey);
+    timeView->setHidden(true);
+    gpsView->setHidden(true);
+    recordButton->setImage(QStringLiteral("ic_start"));
+}
+
+void MapViewController::stopAnimation()
+{
+    if (animationView)
+        animationView->stop();
+}
+
+void MapViewController::styleControls()
+{
+    const QColor panel = Bundle::main().color(QStringLiteral("generalBackgroundColor"));
+    addShadow(timeView, 1, 1, Qt::darkGray, Qt::transparent, 0.8, 18);
+    for (UIView *view : std::initializer_list<UIView *>{fullScreenButton, fullScreenButton1, gpsView, basemapButton,
+                                                         locationButton, recordButton, archiveButton, menuButton,
+                                                         photoButton})
+        addShadow(view, 1, 1, Qt::darkGray, panel, 0.8, 18);
+}
+
+void MapViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (UINavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, true);
+    if (!UserDefaults::standard().contains(RecordKey))
+        stopAnimation();
+}
+
+void MapViewController::viewWillTransitionToSize(const QSizeF &size)
+{
+    BaseViewController::viewWillTransitionToSize(size);
+    mainStackView->setAxis(size.width() > size.height() ? UIStackView::Horizontal : UIStackView::Vertical);
+    mainStackView->layoutIfNeeded();
+}
+
+MKAnnotationView *MapViewController::viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation)
+{
+    MKAnnotationView *view = mapView->dequeueReusableAnnotationViewWithIdentifier(AnnotationIdentifier);
+    if (view) {
+        view->setAnnotation(annotation);
+    } else {
+        view = new MKAnnotationView(annotation, AnnotationIdentifier);
+        view->setCanShowCallout(false);
+    }
+    markerImage = QStringLiteral("ic_locMarker");
+    view->setImage(markerImage);
+    return view;
+}
+
+MKOverlayRenderer *MapViewController::rendererForOverlay(MKMapView *, MKOverlay *overlay)
+{
+    auto *polyline = dynamic_cast<MKPolyline *>(overlay);
+    if (!polyline)
+        return new MKOverlayRenderer(overlay);
+    auto *renderer = new MKPolylineRenderer(polyline);
+    renderer->setStrokeColor(darkColor());
+    renderer->setLineWidth(4);
+    return renderer;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "MapViewModel.h"
+#include "app/BaseViewController.h"
+#include "platform/database/DatabaseReference.h"
+#include "platform/location/CLLocationManager.h"
+#include "platform/location/CLLocationManagerDelegate.h"
+#include "platform/map/MKMapView.h"
+#include "platform/map/MKMapViewDelegate.h"
+
+#include <QList>
+#include <memory>
+#include <optional>
+
+class LottieAnimationView;
+class UIButton;
+class UIImageView;
+class UILabel;
+class UIStackView;
+
+// The app's hub: the live speed readout over the map, the display modes, the map controls and
+// the doors to the other screens.
+class MapViewController : public BaseViewController,
+                          public MapViewModelDelegate,
+                          public CLLocationManagerDelegate,
+                          public MKMapViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit MapViewController(QObject *parent = nullptr);
+    ~MapViewController() override;
+
+    UIView *speedNewView;
+    UILabel *speedNewlabelValue;
+    UIStackView *mainStackView;
+    UIStackView *topStackView;
+    UIStackView *bottomStackView;
+    UIView *gpsView;
+    UIView *timeView;
+    UILabel *speedUnitLabel;
+    MKMapView *mapkit;
+    UIButton *basemapButton;
+    UIButton *locationButton;
+    UIButton *recordButton;
+    UIButton *archiveButton;
+    UIButton *menuButton;
+    UIButton *fullScreenButton;
+    UIImageView *gpsImageView;
+    UIButton *fullScreenButton1;
+    UILabel *kmCalculateLabel;
+    double totalDistance = 0;
+    LottieAnimationView *animationView = nullptr;
+    QString markerImage = QStringLiteral("ic_locMarker");
+    UIButton *photoButton;
+    std::optional<DatabaseReference> ref;
+    std::optional<quint64> handle;
+    CLLocationManager *locationManager;
+    QList<CLLocation> myLocations;
+    QString speedtextValue = QStringLiteral("km/h");
+    int order = 0;
+    std::unique_ptr<MapViewModelProtocol> viewModel;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillTransitionToSize(const QSizeF &size) override;
+
+    // Actions.
+    void refreshSpeedUnitValueWithNotification();
+    void kmhmphClicked();
+    void fullButtonTapped();
+    void basemapButtonTapped();
+    void locationButtonTapped();
+    void recordButtonTapped();
+    void archiveButtonTapped();
+    void menuButtonTapped();
+    void photoButton_tapped();
+
+    void showViewController(UIViewController *controller, QObject *sender) override;
+
+    void locationManagerDidUpdateLocations(CLLocationManager *manager, const QList<CLLocation> &locations) override;
+    MKAnnotationView *viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation) override;
+    MKOverlayRenderer *rendererForOverlay(MKMapView *mapView, MKOverlay *overlay) override;
+
+    // The screens the archive, menu and photo buttons open; none until they are built.
+    using ScreenFactory = std::function<UIViewController *()>;
+    static void setScreenFactories(ScreenFactory archive, ScreenFactory menu, ScreenFactory photos);
+
+private:
+    void setupUI();
+    void setupLocationManager();
+    void connectActions();
+    void setUnitCaption();
+    void applyDisplayMode();
+    void styleControls();
+    void askForReview();
+    void showPermissionAlert();
+    void openScreen(const ScreenFactory &factory);
+    void restoreRecordingState();
+    void stopAnimation();
+};
