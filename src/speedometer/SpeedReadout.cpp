@@ -1,5 +1,7 @@
 #include "SpeedReadout.h"
 
+#include <cstdio>
+
 namespace SpeedReadout {
 
 QString speedFigure(double metresPerSecond, bool kilometresPerHour)
@@ -11,7 +13,13 @@ QString speedFigure(double metresPerSecond, bool kilometresPerHour)
         k = 0;
         mph = 0;
     }
-    return kilometresPerHour ? QString::number(k) : QString::asprintf("%.0f", mph);
+    if (kilometresPerHour)
+        return QString::number(k);
+    // The C library rounds an exact half to the even neighbour (22.5 gives 22); Qt's own
+    // formatting would round it up.
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.0f", mph);
+    return QString::fromLatin1(figure);
 }
 
 QString accuracyImageName(double horizontalAccuracy)

@@ -1,6 +1,8 @@
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
 #include "app/LoadingOverlay.h"
+#include "app/cli/MapScreenDriver.h"
+#include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -112,9 +114,13 @@ private:
 
 void QmlSmokeTest::initTestCase()
 {
+    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
+    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
     QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
     m_renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
     m_renderer->show();
+    QVERIFY(MapScreenDriver::waitForMapScreen());
+    settle();
 }
 
 void QmlSmokeTest::expectNoWarnings(const MessageLog &log)
@@ -129,7 +135,7 @@ void QmlSmokeTest::expectNoWarnings(const MessageLog &log)
 
 void QmlSmokeTest::everySceneRendersWithoutWarnings()
 {
-    UIViewController *root = AppContainer::shared().router().window()->rootViewController();
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
     const auto scenes = UIStoryboard::registeredScenes();
     QVERIFY(!scenes.isEmpty());
     for (const auto &[storyboard, identifier] : scenes) {
@@ -147,7 +153,7 @@ void QmlSmokeTest::everySceneRendersWithoutWarnings()
 
 void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
 {
-    UIViewController *root = AppContainer::shared().router().window()->rootViewController();
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
     SampleLists lists;
     MessageLog log;
     root->presentViewController(everyViewKind(&lists), false);

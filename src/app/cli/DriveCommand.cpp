@@ -57,12 +57,13 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: the map screen did not appear\n";
         return 1;
     }
-    if (!line.unit.isEmpty() && !MapScreenDriver::switchUnit(map, line.unit)) {
-        err << "tachora: could not switch the unit to " << line.unit << '\n';
-        return 1;
-    }
     if (!allowLocation()) {
         err << "tachora: location use is not allowed; allow it in the platform settings of the app\n";
+        return 1;
+    }
+    // Fixes flow only once the source is set below, so the unit is switched before the first.
+    if (!line.unit.isEmpty() && !MapScreenDriver::switchUnit(map, line.unit)) {
+        err << "tachora: could not switch the unit to " << line.unit << '\n';
         return 1;
     }
 

@@ -43,9 +43,14 @@ UIAlertController *MapScreenDriver::topAlert()
 
 bool MapScreenDriver::answerTopAlert(const QString &title)
 {
-    UIAlertController *alert = topAlert();
+    return answerAlert(topAlert(), title);
+}
+
+bool MapScreenDriver::answerAlert(UIAlertController *alert, const QString &title)
+{
     if (!alert || !alert->tapAction(localized(title)))
         return false;
+    // The alert goes once its action has run.
     return runMainQueueUntil([alert = QPointer(alert)] { return alert.isNull(); }, StepTimeoutMs);
 }
 
@@ -55,7 +60,7 @@ bool MapScreenDriver::switchUnit(MapViewController *map, const QString &unit)
     if (stored() == unit)
         return true;
     map->topStackView->rendererDidTap();
-    if (!answerTopAlert(QStringLiteral("Yes")))
+    if (!answerAlert(qobject_cast<UIAlertController *>(map->presentedViewController()), QStringLiteral("Yes")))
         return false;
     return runMainQueueUntil([&] { return stored() == unit; }, StepTimeoutMs);
 }

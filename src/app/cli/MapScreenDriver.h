@@ -16,6 +16,8 @@ public:
     static UIAlertController *topAlert();
     // Taps the button titled `title` on the alert on top; false when there is none such.
     static bool answerTopAlert(const QString &title);
+    // Taps the button titled `title` on `alert` and waits until the alert and its action are done.
+    static bool answerAlert(UIAlertController *alert, const QString &title);
     // Switches the unit through the map screen's own dialog when it is not `unit` already.
     static bool switchUnit(MapViewController *map, const QString &unit);
 };
