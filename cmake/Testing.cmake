@@ -17,3 +17,13 @@ function(tachora_add_bench name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt (one area each).
+function(tachora_add_area_folders)
+    file(GLOB areas LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(area IN LISTS areas)
+        if(IS_DIRECTORY ${area} AND EXISTS ${area}/CMakeLists.txt)
+            add_subdirectory(${area})
+        endif()
+    endforeach()
+endfunction()

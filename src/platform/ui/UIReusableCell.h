@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Outlets.h"
 #include "UIView.h"
 
 #include <QQmlPropertyMap>
@@ -25,10 +26,7 @@ protected:
     template<typename View>
     View *outlet(const QString &name)
     {
-        auto *view = new View(this);
-        view->setObjectName(name);
-        m_outlets->insert(name, QVariant::fromValue(static_cast<QObject *>(view)));
-        return view;
+        return makeOutlet<View>(m_outlets, this, name);
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Outlets.h"
 #include "UIBarButtonItem.h"
 #include "UIView.h"
 
@@ -78,10 +79,7 @@ protected:
     template<typename View>
     View *outlet(const QString &name)
     {
-        auto *view = new View(m_view);
-        view->setObjectName(name);
-        m_outlets->insert(name, QVariant::fromValue(static_cast<QObject *>(view)));
-        return view;
+        return makeOutlet<View>(m_outlets, m_view, name);
     }
 
     // Whether presenting `controller` hides this one (so it appears again on dismissal).
