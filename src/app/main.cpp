@@ -44,5 +44,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     delegate.applicationDidBecomeActive();
+    // Each return of the window to the foreground counts as becoming active again.
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate, wasActive = true](Qt::ApplicationState state) mutable {
+                         const bool active = state == Qt::ApplicationActive;
+                         if (active && !wasActive)
+                             delegate.applicationDidBecomeActive();
+                         wasActive = active;
+                     });
     return runCommand(*line);
 }
