@@ -5,6 +5,8 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <deque>
+
 namespace {
 struct Choice
 {
@@ -36,21 +38,51 @@ QString questionFor(PermissionKind kind)
     return {};
 }
 
-void prompt(PermissionKind kind, const QString &detail, const PlatformPermissions::Answer &answer)
+struct PendingPrompt
 {
+    PermissionKind kind;
+    QString detail;
+    PlatformPermissions::Answer answer;
+};
+
+// The platform shows one prompt at a time; later requests wait for the answer to the first.
+std::deque<PendingPrompt> &queue()
+{
+    static std::deque<PendingPrompt> pending;
+    return pending;
+}
+
+void showFirst()
+{
+    const PendingPrompt &first = queue().front();
     UIWindow *window = UIWindow::keyWindow();
     UIViewController *top = window ? window->topMostController() : nullptr;
     if (!top) {
+        const auto answer = first.answer;
+        queue().clear();
         answer(PlatformPermissions::NotDetermined);
         return;
     }
-    auto *alert = new UIAlertController(localized(questionFor(kind)), QString(), UIAlertController::Style::Alert);
-    for (const Choice &choice : choicesFor(kind, detail)) {
+    auto *alert = new UIAlertController(localized(questionFor(first.kind)), QString(), UIAlertController::Style::Alert);
+    for (const Choice &choice : choicesFor(first.kind, first.detail)) {
         const int status = choice.status;
+        const auto answer = first.answer;
         alert->addAction(new UIAlertAction(localized(QString::fromLatin1(choice.title)), UIAlertAction::Style::Default,
-                                           [answer, status](UIAlertAction *) { answer(status); }));
+                                           [answer, status](UIAlertAction *) {
+                                               queue().pop_front();
+                                               answer(status);
+                                               if (!queue().empty())
+                                                   showFirst();
+                                           }));
     }
     top->presentViewController(alert, true);
+}
+
+void prompt(PermissionKind kind, const QString &detail, const PlatformPermissions::Answer &answer)
+{
+    queue().push_back({kind, detail, answer});
+    if (queue().size() == 1)
+        showFirst();
 }
 }
 

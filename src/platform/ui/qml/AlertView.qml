@@ -66,6 +66,10 @@ Rectangle {
                         Rectangle { visible: !root.sideBySide && index > 0; width: parent.width; height: 1; color: "#d1d1d6" }
                         Text {
                             anchors.centerIn: parent
+                            width: parent.width - 12
+                            horizontalAlignment: Text.AlignHCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 11
                             text: modelData.title
                             color: modelData.style === 2 ? "#ff3b30" : "#4b6dff"
                             font.family: "Rubik"
