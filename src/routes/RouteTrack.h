@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/location/CLLocationCoordinate2D.h"
+
+#include <QList>
+#include <QString>
+
+// A route's drawn track and length, from its positions in order.
+struct RouteTrack
+{
+    using Coordinates = QList<CLLocationCoordinate2D>;
+
+    // Runs of coordinates, each drawn as one line. A step of 15 m or more closes the run it
+    // ends; shorter steps extend the current run. Every step belongs to exactly one run, so
+    // the runs draw the whole route; a single position gives no run.
+    QList<Coordinates> segments;
+    // Sum of the geodesic distances between consecutive positions, in metres.
+    double distanceMetres = 0;
+
+    static RouteTrack of(const Coordinates &coordinates);
+    // The length in kilometres with two decimals, whatever unit the route was recorded in.
+    QString kilometresText() const;
+};
