@@ -1,13 +1,17 @@
 #include "MapViewController.h"
 
+#include "PointRecord.h"
+#include "RouteKey.h"
 #include "SpeedReadout.h"
 #include "app/AppSettingsPage.h"
 #include "app/DarkColor.h"
+#include "app/InstallKey.h"
 #include "app/UtilsClass.h"
 #include "app/ViewStyling.h"
 #include "menu/kReviewMe.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,6 +21,7 @@
 #include "platform/media/LottieAnimationView.h"
 #include "platform/services/StoreReview.h"
 #include "platform/services/TrackingAuthorization.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -24,6 +29,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStackView.h"
+#include "platform/ui/UITextField.h"
 
 namespace {
 const QString UnitKey = QStringLiteral("speedtextValue");
@@ -35,6 +41,7 @@ const QString Kmh = QStringLiteral("km/h");
 const QString Mph = QStringLiteral("mph");
 const QString AnnotationIdentifier = QStringLiteral("Annotation");
 constexpr int TrackingRequestDelayMs = 1000;
+constexpr double RecordingCameraAltitude = 2000;
 constexpr int ReviewThreshold = 2;
 
 struct Screens
@@ -206,7 +213,7 @@ void MapViewController::kmhmphClicked()
                                           });
 }
 
-void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, const QList<CLLocation> &)
+void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, const QList<CLLocation> &locations)
 {
     const std::optional<CLLocation> latest = locationManager->location();
     if (latest)
@@ -214,7 +221,9 @@ void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, c
     gpsImageView->setImage(SpeedReadout::accuracyImageName(latest ? latest->horizontalAccuracy() : 0));
     speedNewlabelValue->setTextColor(QColor::fromRgbF(0, 1, 0, 1));
     speedNewlabelValue->setText(SpeedReadout::speedFigure(latest ? latest->speed() : 0, unitIsKmh()));
-    if (!UserDefaults::standard().contains(RecordKey))
+    if (UserDefaults::standard().contains(RecordKey))
+        runRecordingStep(locations);
+    else
         mapkit->setUserTrackingMode(MKMapView::TrackingFollowWithHeading);
 }
 
@@ -281,6 +290,10 @@ void MapViewController::recordButtonTapped()
     if (status == kCLAuthorizationStatusNotDetermined || status == kCLAuthorizationStatusRestricted
         || status == kCLAuthorizationStatusDenied)
         showPermissionAlert();
+    else if (isAuthorized(status) && UserDefaults::standard().contains(RecordKey))
+        askToStopRecording();
+    else if (isAuthorized(status))
+        askForRouteName(QString(), localized(QStringLiteral("Name")));
 }
 
 void MapViewController::archiveButtonTapped()
@@ -312,11 +325,135 @@ void MapViewController::showViewController(UIViewController *controller, QObject
 
 void MapViewController::restoreRecordingState()
 {
+    if (UserDefaults::standard().contains(RecordKey)) {
+        playRecordAnimation();
+        showRecordingControls(true);
+        return;
+    }
     stopAnimation();
     UserDefaults::standard().remove(RecordKey);
-    timeView->setHidden(true);
-    gpsView->setHidden(true);
-    recordButton->setImage(QStringLiteral("ic_start"));
+    showRecordingControls(false);
+}
+
+void MapViewController::showRecordingControls(bool recording)
+{
+    timeView->setHidden(!recording);
+    gpsView->setHidden(!recording);
+    recordButton->setImage(recording ? QStringLiteral("ic_stop") : QStringLiteral("ic_start"));
+}
+
+// Cancel only closes the dialog; Ok checks the name before anything starts. A refused name
+// brings the dialog back with the reason and the typed text, so nothing typed is lost.
+void MapViewController::askForRouteName(const QString &typed, const QString &message)
+{
+    auto *alert = new UIAlertController(localized(QStringLiteral("Record")), message, UIAlertController::Style::Alert);
+    alert->addTextField([&typed](UITextField *field) {
+        field->setPlaceholder(localized(QStringLiteral("Enter name")));
+        field->setText(typed);
+    });
+    alert->addAction(new UIAlertAction(localized(QStringLiteral("Cancel")), UIAlertAction::Style::Cancel));
+    UITextField *field = alert->textFields().constFirst();
+    alert->addAction(new UIAlertAction(localized(QStringLiteral("Ok")), UIAlertAction::Style::Default,
+                                       [this, field = QPointer(field)](UIAlertAction *) {
+                                           routeNameEntered(field ? field->text() : QString());
+                                       }));
+    UIViewController *presenter = navigationController() ? static_cast<UIViewController *>(navigationController()) : this;
+    presenter->presentViewController(alert, true);
+}
+
+void MapViewController::routeNameEntered(const QString &name)
+{
+    const qint64 startSeconds = Clock::now().toSecsSinceEpoch();
+    if (const auto refusal = RouteKey::refusalFor(name, startSeconds)) {
+        askForRouteName(name, localized(RouteKey::messageKey(*refusal)));
+        return;
+    }
+    startRecording(RouteKey::make(startSeconds, name));
+}
+
+void MapViewController::startRecording(const QString &routeKey)
+{
+    UserDefaults::standard().setString(RecordKey, routeKey);
+    totalDistance = 0;
+    showRecordingControls(true);
+    playRecordAnimation();
+}
+
+void MapViewController::askToStopRecording()
+{
+    UtilsClass::shared().showConfirmation(this, localized(QStringLiteral("Alert")),
+                                          localized(QStringLiteral("Are you sure stop record?")),
+                                          localized(QStringLiteral("Yes")), localized(QStringLiteral("No")),
+                                          [this] { stopRecording(); });
+}
+
+void MapViewController::stopRecording()
+{
+    UserDefaults::standard().remove(RecordKey);
+    myLocations.clear();
+    order = 0;
+    lastDrawnSegment.reset();
+    showRecordingControls(false);
+    stopAnimation();
+    totalDistance = 0;
+    kmCalculateLabel->setText(QStringLiteral("0.0 km"));
+}
+
+// One looping view on top of timeView, made once and played again on every return to the
+// screen. The running distance is left alone: the recording has not restarted.
+void MapViewController::playRecordAnimation()
+{
+    if (!animationView) {
+        animationView = new LottieAnimationView(QStringLiteral("record"), timeView);
+        animationView->setFrame(timeView->bounds());
+        timeView->addSubview(animationView);
+        animationView->setLoopMode(LottieAnimationPlayer::LoopMode::Loop);
+    }
+    animationView->play();
+}
+
+void MapViewController::runRecordingStep(const QList<CLLocation> &locations)
+{
+    const RecordingStep step = RecordingStep::take(myLocations, locations);
+    if (step.segment) {
+        mapkit->setUserTrackingMode(MKMapView::TrackingNone);
+        drawSegment(*step.segment);
+        mapkit->setCamera(MKMapCamera::cameraLookingAtCenterCoordinate(step.segment->newest, step.segment->previous,
+                                                                       RecordingCameraAltitude),
+                          true);
+    }
+    if (!step.point)
+        return;
+    totalDistance += step.point->distance;
+    kmCalculateLabel->setText(SpeedReadout::distanceText(totalDistance));
+    ++order;
+    writePoint(UserDefaults::standard().string(RecordKey).value_or(QString()), *step.point);
+}
+
+void MapViewController::drawSegment(const RecordingStep::Segment &segment)
+{
+    if (lastDrawnSegment == segment)
+        return;
+    const CLLocationCoordinate2D ends[] = {segment.newest, segment.previous};
+    mapkit->addOverlay(MKPolyline::polylineWithCoordinates(ends, 2));
+    lastDrawnSegment = segment;
+}
+
+// The database keeps a point whose write fails to reach the server and sends it later; a
+// refused write is logged with the key it was meant for.
+void MapViewController::writePoint(const QString &routeKey, const RecordingStep::Point &point)
+{
+    const PointRecord record{point.position, speedNewlabelValue->text(), Clock::now(), order, speedUnitLabel->text()};
+    ref->child(InstallKey::value())
+        .child(QStringLiteral("RecordList"))
+        .child(routeKey)
+        .childByAutoId()
+        .setValue(record.toValue(), [self = QPointer(this), routeKey](std::optional<DatabaseError> error) {
+            if (error)
+                qWarning("route point for %s not stored: %s", qUtf8Printable(routeKey), qUtf8Printable(error->message));
+            else if (self)
+                ++self->storedPointCount;
+        });
 }
 
 void MapViewController::stopAnimation()
@@ -340,7 +477,9 @@ void MapViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (UINavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, true);
-    if (!UserDefaults::standard().contains(RecordKey))
+    if (UserDefaults::standard().contains(RecordKey))
+        playRecordAnimation();
+    else
         stopAnimation();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MapViewModel.h"
+#include "RecordingStep.h"
 #include "app/BaseViewController.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/location/CLLocationManager.h"
@@ -58,6 +59,8 @@ public:
     QList<CLLocation> myLocations;
     QString speedtextValue = QStringLiteral("km/h");
     int order = 0;
+    // Point records of this process whose write the database has confirmed as stored.
+    int storedPointCount = 0;
     std::unique_ptr<MapViewModelProtocol> viewModel;
 
     void viewDidLoad() override;
@@ -97,4 +100,17 @@ private:
     void openScreen(const ScreenFactory &factory);
     void restoreRecordingState();
     void stopAnimation();
+    void askForRouteName(const QString &typed, const QString &message);
+    void routeNameEntered(const QString &name);
+    void startRecording(const QString &routeKey);
+    void askToStopRecording();
+    void stopRecording();
+    void playRecordAnimation();
+    void showRecordingControls(bool recording);
+    void runRecordingStep(const QList<CLLocation> &locations);
+    void drawSegment(const RecordingStep::Segment &segment);
+    void writePoint(const QString &routeKey, const RecordingStep::Point &point);
+
+    // The last stretch added to the map, so a dropped fix does not add the same one again.
+    std::optional<RecordingStep::Segment> lastDrawnSegment;
 };

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "MapScreenDriver.h"
+#include "platform/database/Database.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,6 +26,7 @@ QJsonObject readout(const MapViewController *map)
         {QStringLiteral("gps"), map->gpsImageView->imageName()},
         {QStringLiteral("distance"), map->kmCalculateLabel->text()},
         {QStringLiteral("recording"), UserDefaults::standard().contains(QStringLiteral("recordName"))},
+        {QStringLiteral("stored"), map->storedPointCount},
     };
 }
 
@@ -67,6 +69,13 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         return 1;
     }
 
+    // A recording left running by an earlier drive (or a killed app) goes on under its key.
+    if (!line.record.isEmpty() && !UserDefaults::standard().contains(QStringLiteral("recordName"))
+        && !MapScreenDriver::startRecording(map, line.record)) {
+        err << "tachora: the route name was refused: " << line.record << '\n';
+        return 2;
+    }
+
     FixSource *source = made.source.get();
     LocationService::shared().setSource(std::move(made.source));
     QObject::connect(source, &FixSource::fixAvailable, map, [&out, map](const CLLocation &) {
@@ -77,5 +86,11 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     QObject::connect(&LocationService::shared(), &LocationService::sourceFinished, map,
                      [&end](const FixSourceEnd &finished) { end = finished; });
     runMainQueueUntil([&] { return end.has_value(); }, std::numeric_limits<int>::max());
+    if (!line.record.isEmpty() && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
+        err << "tachora: could not stop the recording\n";
+        return 1;
+    }
+    // The route's last points are on disk before the process ends.
+    Database::database()->waitUntilIdle();
     return end->kind == FixSourceEnd::Kind::Failed ? 1 : 0;
 }

@@ -5,12 +5,27 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStackView.h"
+#include "platform/ui/UITextField.h"
 #include "speedometer/MapViewController.h"
 
 namespace {
 constexpr int StepTimeoutMs = 5000;
+const QString RecordKey = QStringLiteral("recordName");
+
+bool isRecording()
+{
+    return UserDefaults::standard().contains(RecordKey);
+}
+
+// The dialog that the record button opens, once it shows.
+UIAlertController *waitForTopAlert()
+{
+    runMainQueueUntil([] { return MapScreenDriver::topAlert() != nullptr; }, StepTimeoutMs);
+    return MapScreenDriver::topAlert();
+}
 
 MapViewController *findMapScreen()
 {
@@ -63,4 +78,26 @@ bool MapScreenDriver::switchUnit(MapViewController *map, const QString &unit)
     if (!answerAlert(qobject_cast<UIAlertController *>(map->presentedViewController()), QStringLiteral("Yes")))
         return false;
     return runMainQueueUntil([&] { return stored() == unit; }, StepTimeoutMs);
+}
+
+bool MapScreenDriver::startRecording(MapViewController *map, const QString &name)
+{
+    map->recordButton->touchUpInside();
+    UIAlertController *dialog = waitForTopAlert();
+    if (!dialog || dialog->textFields().isEmpty())
+        return false;
+    dialog->textFields().constFirst()->setText(name);
+    if (!answerAlert(dialog, QStringLiteral("Ok")))
+        return false;
+    if (isRecording())
+        return true;
+    // A refused name brings the dialog back; leave nothing open behind.
+    answerTopAlert(QStringLiteral("Cancel"));
+    return false;
+}
+
+bool MapScreenDriver::stopRecording(MapViewController *map)
+{
+    map->recordButton->touchUpInside();
+    return answerAlert(waitForTopAlert(), QStringLiteral("Yes")) && !isRecording();
 }

@@ -20,4 +20,9 @@ public:
     static bool answerAlert(UIAlertController *alert, const QString &title);
     // Switches the unit through the map screen's own dialog when it is not `unit` already.
     static bool switchUnit(MapViewController *map, const QString &unit);
+    // Taps record, types `name` and confirms with "Ok"; false when no recording runs after it
+    // (the name was refused, or the dialog never came).
+    static bool startRecording(MapViewController *map, const QString &name);
+    // Taps record and confirms the stop with "Yes"; false when the recording still runs.
+    static bool stopRecording(MapViewController *map);
 };

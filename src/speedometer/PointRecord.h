@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/location/CLLocationCoordinate2D.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+// One stored point of a recorded route, as the route list and the route detail read it back.
+struct PointRecord
+{
+    CLLocationCoordinate2D position;
+    QString speedFigure; // the readout's figure as shown; "0" when it shows nothing
+    QDateTime writtenAt;
+    int order = 0;       // 1 for the first point of a recording run
+    QString unitCaption; // "km/h" when the caption shows nothing
+
+    // The five members "XY", "Speed", "Time", "Order" and "UnitLabel".
+    QVariantMap toValue() const;
+
+    // "dd.MM.yyyy HH:mm" in the device's time zone.
+    static QString timeText(const QDateTime &moment);
+};

@@ -1,0 +1,42 @@
+#include "RouteKey.h"
+
+#include "platform/database/DatabaseKey.h"
+
+#include <algorithm>
+
+namespace {
+bool isForbidden(QChar character)
+{
+    static const QString reserved = QStringLiteral(".#$[]/");
+    return reserved.contains(character) || character.category() == QChar::Other_Control;
+}
+}
+
+namespace RouteKey {
+
+std::optional<Refusal> refusalFor(const QString &name, qint64 startSeconds)
+{
+    if (std::any_of(name.cbegin(), name.cend(), isForbidden))
+        return Refusal::ForbiddenCharacter;
+    if (make(startSeconds, name).toUtf8().size() > DatabaseKey::kMaxKeyBytes)
+        return Refusal::TooLong;
+    return std::nullopt;
+}
+
+QString make(qint64 startSeconds, const QString &name)
+{
+    return QString::number(std::max<qint64>(startSeconds, 0)) + QLatin1Char('-') + name;
+}
+
+QString messageKey(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::ForbiddenCharacter:
+        return QStringLiteral("A name cannot contain . # $ [ ] / or control characters.");
+    case Refusal::TooLong:
+        return QStringLiteral("This name is too long.");
+    }
+    return {};
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The key of one recorded route below "RecordList": the start time in whole seconds since 1970,
+// a hyphen, and the name as typed. It is a single database path component, so names the
+// database would refuse or split are turned away before a key is ever made from them.
+namespace RouteKey {
+
+enum class Refusal { ForbiddenCharacter, TooLong };
+
+// Why `name` cannot be part of a route key started at `startSeconds`; nullopt when it can.
+std::optional<Refusal> refusalFor(const QString &name, qint64 startSeconds);
+
+// "1718352000-Morning drive". Negative start times read as 0: keys carry no sign.
+QString make(qint64 startSeconds, const QString &name);
+
+// The localisation key of the message that explains `refusal` to the user.
+QString messageKey(Refusal refusal);
+
+}
