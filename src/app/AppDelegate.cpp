@@ -12,6 +12,8 @@
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/services/PushClient.h"
 #include "platform/storage/Storage.h"
+#include "routes/RouteListBuilder.h"
+#include "speedometer/MapViewController.h"
 
 namespace {
 constexpr int PushLogLevel = 6;
@@ -22,6 +24,7 @@ AppDelegate::AppDelegate(Overrides overrides, QObject *parent) : QObject(parent)
 bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions)
 {
     registerScenes();
+    MapViewController::setScreenFactories([] { return RouteListBuilder::make(); }, {}, {});
     registerAppQmlTypes();
     installPermissionPrompts();
     PlatformSettingsViewController::registerAsSettingsHandler();

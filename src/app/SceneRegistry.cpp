@@ -1,6 +1,8 @@
 #include "SceneRegistry.h"
 
 #include "LaunchScreenViewController.h"
+#include "routes/RouteDetailViewController.h"
+#include "routes/RouteListViewController.h"
 #include "speedometer/MapViewController.h"
 #include "platform/ui/UIStoryboard.h"
 
@@ -21,4 +23,6 @@ void registerScenes()
     done = true;
     scene<LaunchScreenViewController>("LaunchScreen", "LaunchScreenViewController");
     scene<MapViewController>("Map", "MapViewController");
+    scene<RouteListViewController>("RouteList", "RouteListViewController");
+    scene<RouteDetailViewController>("RouteDetail", "RouteDetailViewController");
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "RouteDetailViewController.h"
+
+struct RouteDetailBuilder
+{
+    static RouteDetailViewController *make();
+};

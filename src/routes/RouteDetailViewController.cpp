@@ -1,0 +1,242 @@
+#include "RouteDetailViewController.h"
+
+#include "RouteCoordinates.h"
+#include "RouteDuration.h"
+#include "RoutePoints.h"
+#include "RouteTrack.h"
+#include "ScreenPicture.h"
+#include "SelectedRoute.h"
+#include "SpeedFigures.h"
+#include "app/LoadingOverlay.h"
+#include "app/ViewStyling.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/map/MKAnnotationView.h"
+#include "platform/map/MKEdgePadding.h"
+#include "platform/map/MKMapPoint.h"
+#include "platform/map/MKMapRect.h"
+#include "platform/map/MKMultiPolyline.h"
+#include "platform/map/MKMultiPolylineRenderer.h"
+#include "platform/map/MKPointAnnotation.h"
+#include "platform/map/MKPolyline.h"
+#include "platform/ui/UIActivityViewController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIFont.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+
+#include <QPointer>
+
+namespace {
+const QString AnnotationIdentifier = QStringLiteral("Annotation");
+const QString StartTitle = QStringLiteral("Start");
+const QString FinishTitle = QStringLiteral("Finish");
+const QColor TrackColor = QColor::fromRgbF(0.28997406f, 0.4123888f, 1.0f, 0.8f);
+const QColor LightGrey = QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
+constexpr double TrackWidth = 5;
+constexpr double FitInset = 50;
+
+void styleFigure(UILabel *label, const QString &text, double size)
+{
+    label->setFont(UIFont::named(QStringLiteral("Rubik-Medium"), size));
+    label->setTextAlignment(UILabel::Center);
+    label->setText(text);
+}
+}
+
+RouteDetailViewController::RouteDetailViewController(QObject *parent)
+    : BaseViewController(parent),
+      backButton(outlet<UIButton>(QStringLiteral("backButton"))),
+      shareButton(outlet<UIButton>(QStringLiteral("shareButton"))),
+      mapView(outlet<MKMapView>(QStringLiteral("mapView"))),
+      minSpeedTitleLabel(outlet<UILabel>(QStringLiteral("minSpeedTitleLabel"))),
+      avgSpeedTitleLabel(outlet<UILabel>(QStringLiteral("avgSpeedTitleLabel"))),
+      maxSpeedTitleLabel(outlet<UILabel>(QStringLiteral("maxSpeedTitleLabel"))),
+      minSpeedView(outlet<UIView>(QStringLiteral("minSpeedView"))),
+      avgView(outlet<UIView>(QStringLiteral("avgView"))),
+      maxSpeedView(outlet<UIView>(QStringLiteral("maxSpeedView"))),
+      timeView(outlet<UIView>(QStringLiteral("timeView"))),
+      distanceView(outlet<UIView>(QStringLiteral("distanceView"))),
+      minSpeedLabel(outlet<UILabel>(QStringLiteral("minSpeedLabel"))),
+      avgSpeedLabel(outlet<UILabel>(QStringLiteral("avgSpeedLabel"))),
+      maxSpeedLabel(outlet<UILabel>(QStringLiteral("maxSpeedLabel"))),
+      minSpeedUnitLabel(outlet<UILabel>(QStringLiteral("minSpeedUnitLabel"))),
+      avgSpeedUnitLabel(outlet<UILabel>(QStringLiteral("avgSpeedUnitLabel"))),
+      maxSpeedUnitLabel(outlet<UILabel>(QStringLiteral("maxSpeedUnitLabel"))),
+      totalDistanceLabel(outlet<UILabel>(QStringLiteral("totalDistanceLabel"))),
+      totalDistanceUnitLabel(outlet<UILabel>(QStringLiteral("totalDistanceUnitLabel"))),
+      totalTimeLabel(outlet<UILabel>(QStringLiteral("totalTimeLabel"))),
+      totalTimeUnitLabel(outlet<UILabel>(QStringLiteral("totalTimeUnitLabel")))
+{
+    // The layout's texts, kept where the route gives no figure.
+    for (UILabel *figure : {minSpeedLabel, avgSpeedLabel, maxSpeedLabel})
+        styleFigure(figure, QStringLiteral("0"), 24);
+    styleFigure(totalDistanceLabel, QStringLiteral("0.00"), 24);
+    styleFigure(totalTimeLabel, QStringLiteral("00:00"), 24);
+    for (UILabel *caption : {minSpeedTitleLabel, avgSpeedTitleLabel, maxSpeedTitleLabel, minSpeedUnitLabel,
+                             avgSpeedUnitLabel, maxSpeedUnitLabel, totalDistanceUnitLabel, totalTimeUnitLabel})
+        styleFigure(caption, QString(), 13);
+    totalDistanceUnitLabel->setText(QStringLiteral("km"));
+    totalTimeUnitLabel->setText(QStringLiteral("hh:mm"));
+    backButton->setImage(QStringLiteral("ic_backArrow"));
+    shareButton->setImage(QStringLiteral("ic_share"));
+    backButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { backButtonTapped(); });
+    shareButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { shareButtonTapped(); });
+}
+
+RouteDetailViewController::~RouteDetailViewController()
+{
+    mapView->setDelegate(nullptr);
+}
+
+void RouteDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    mapView->setDelegate(this);
+    Q_ASSERT(viewModel);
+    setUp();
+    showLoadingOverlay(this);
+    sortAndLocate();
+}
+
+void RouteDetailViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (UINavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, true);
+}
+
+void RouteDetailViewController::setUp()
+{
+    minSpeedTitleLabel->setText(localized(QStringLiteral("min speed")));
+    avgSpeedTitleLabel->setText(localized(QStringLiteral("avg speed")));
+    maxSpeedTitleLabel->setText(localized(QStringLiteral("max speed")));
+    styleFigurePanels();
+    const QVariant route = selectedRoute() ? QVariant(*selectedRoute()) : QVariant();
+    drawLines = RoutePoints::parse(route);
+    const QString unit = RoutePoints::unit(route);
+    for (UILabel *label : {minSpeedUnitLabel, avgSpeedUnitLabel, maxSpeedUnitLabel})
+        label->setText(unit);
+}
+
+void RouteDetailViewController::styleFigurePanels()
+{
+    const QColor background = Bundle::main().color(QStringLiteral("generalBackgroundColor"));
+    for (UIView *view : {static_cast<UIView *>(backButton), static_cast<UIView *>(shareButton), minSpeedView,
+                         maxSpeedView, avgView, timeView, distanceView})
+        addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
+}
+
+// Sorting and reading positions of a long route run off the main thread; the points travel
+// with the work and come back with it, so no two threads hold them at once.
+void RouteDetailViewController::sortAndLocate()
+{
+    QPointer<RouteDetailViewController> self(this);
+    DispatchQueue::global().async([self, points = std::move(drawLines)]() mutable {
+        RoutePoints::sortByOrder(points);
+        QList<CLLocationCoordinate2D> coordinates;
+        if (points.size() >= 2)
+            coordinates = RouteCoordinates::of(points);
+        DispatchQueue::main().async([self, points = std::move(points), coordinates = std::move(coordinates)]() mutable {
+            if (!self)
+                return;
+            self->drawLines = std::move(points);
+            if (self->drawLines.size() >= 2)
+                self->showRoute(coordinates);
+            hideLoadingOverlay(self);
+        });
+    });
+}
+
+// A route whose positions all fail to read still shows its speeds and duration, but has
+// nothing to mark, draw, measure or fit.
+void RouteDetailViewController::showRoute(const QList<CLLocationCoordinate2D> &coordinates)
+{
+    if (!coordinates.isEmpty()) {
+        addMarkers(coordinates);
+        showTrack(coordinates);
+    }
+    showSpeedFigures();
+    showDuration();
+    if (!coordinates.isEmpty())
+        fitMap(coordinates);
+}
+
+void RouteDetailViewController::addMarkers(const QList<CLLocationCoordinate2D> &coordinates)
+{
+    mapView->addAnnotations({new MKPointAnnotation(coordinates.first(), StartTitle),
+                             new MKPointAnnotation(coordinates.last(), FinishTitle)});
+}
+
+void RouteDetailViewController::showTrack(const QList<CLLocationCoordinate2D> &coordinates)
+{
+    const RouteTrack track = RouteTrack::of(coordinates);
+    QList<MKPolyline *> segments;
+    segments.reserve(track.segments.size());
+    for (const RouteTrack::Coordinates &segment : track.segments)
+        segments.append(MKPolyline::polylineWithCoordinates(segment.constData(), segment.size()));
+    mapView->addOverlay(new MKMultiPolyline(segments));
+    totalDistanceLabel->setText(track.kilometresText());
+}
+
+void RouteDetailViewController::showSpeedFigures()
+{
+    const SpeedFigures figures = SpeedFigures::of(drawLines);
+    avgSpeedLabel->setText(QString::number(figures.avg));
+    maxSpeedLabel->setText(QString::number(figures.max));
+    minSpeedLabel->setText(QString::number(figures.min));
+}
+
+void RouteDetailViewController::showDuration()
+{
+    if (const std::optional<QString> duration = routeDurationText(drawLines.first().Time, drawLines.last().Time))
+        totalTimeLabel->setText(*duration);
+}
+
+void RouteDetailViewController::fitMap(const QList<CLLocationCoordinate2D> &coordinates)
+{
+    MKMapRect area = MKMapRectNull;
+    for (const CLLocationCoordinate2D &coordinate : coordinates) {
+        const MKMapPoint point = MKMapPointForCoordinate(coordinate);
+        area = MKMapRectUnion(area, MKMapRectMake(point.x, point.y, 0, 0));
+    }
+    mapView->setVisibleMapRect(area, MKEdgePadding{FitInset, FitInset, FitInset, FitInset}, true);
+}
+
+void RouteDetailViewController::backButtonTapped()
+{
+    if (UINavigationController *navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void RouteDetailViewController::shareButtonTapped()
+{
+    presentViewController(new UIActivityViewController(screenPicture(), QString()), true);
+}
+
+MKAnnotationView *RouteDetailViewController::viewForAnnotation(MKMapView *map, MKAnnotation *annotation)
+{
+    MKAnnotationView *view = map->dequeueReusableAnnotationViewWithIdentifier(AnnotationIdentifier);
+    if (view) {
+        view->setAnnotation(annotation);
+    } else {
+        view = new MKAnnotationView(annotation, AnnotationIdentifier);
+        view->setCanShowCallout(false);
+    }
+    if (annotation->title() == FinishTitle)
+        view->setImage(QStringLiteral("ic_newStop"));
+    else if (annotation->title() == StartTitle)
+        view->setImage(QStringLiteral("ic_newStart"));
+    return view;
+}
+
+MKOverlayRenderer *RouteDetailViewController::rendererForOverlay(MKMapView *, MKOverlay *overlay)
+{
+    auto *track = dynamic_cast<MKMultiPolyline *>(overlay);
+    if (!track)
+        return new MKOverlayRenderer(overlay);
+    auto *renderer = new MKMultiPolylineRenderer(track);
+    renderer->setStrokeColor(TrackColor);
+    renderer->setLineWidth(TrackWidth);
+    return renderer;
+}

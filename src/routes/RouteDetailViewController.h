@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DrawLine.h"
+#include "RouteDetailViewModel.h"
+#include "app/BaseViewController.h"
+#include "platform/location/CLLocationCoordinate2D.h"
+#include "platform/map/MKMapView.h"
+#include "platform/map/MKMapViewDelegate.h"
+
+#include <QList>
+#include <memory>
+
+class UIButton;
+class UILabel;
+
+// One recorded route: its track with start and finish markers, its speed figures in the unit
+// it was recorded in, its distance and its duration; a picture of it can be shared.
+class RouteDetailViewController : public BaseViewController,
+                                  public RouteDetailViewModelDelegate,
+                                  public MKMapViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit RouteDetailViewController(QObject *parent = nullptr);
+    ~RouteDetailViewController() override;
+
+    std::unique_ptr<RouteDetailViewModelProtocol> viewModel;
+    UIButton *backButton;
+    UIButton *shareButton;
+    MKMapView *mapView;
+    QList<DrawLine> drawLines;
+    UILabel *minSpeedTitleLabel;
+    UILabel *avgSpeedTitleLabel;
+    UILabel *maxSpeedTitleLabel;
+    UIView *minSpeedView;
+    UIView *avgView;
+    UIView *maxSpeedView;
+    UIView *timeView;
+    UIView *distanceView;
+    UILabel *minSpeedLabel;
+    UILabel *avgSpeedLabel;
+    UILabel *maxSpeedLabel;
+    UILabel *minSpeedUnitLabel;
+    UILabel *avgSpeedUnitLabel;
+    UILabel *maxSpeedUnitLabel;
+    UILabel *totalDistanceLabel;
+    UILabel *totalDistanceUnitLabel;
+    UILabel *totalTimeLabel;
+    UILabel *totalTimeUnitLabel;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void backButtonTapped();
+    void shareButtonTapped();
+
+    MKAnnotationView *viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation) override;
+    MKOverlayRenderer *rendererForOverlay(MKMapView *mapView, MKOverlay *overlay) override;
+
+private:
+    void setUp();
+    void styleFigurePanels();
+    void sortAndLocate();
+    void showRoute(const QList<CLLocationCoordinate2D> &coordinates);
+    void addMarkers(const QList<CLLocationCoordinate2D> &coordinates);
+    void showTrack(const QList<CLLocationCoordinate2D> &coordinates);
+    void showSpeedFigures();
+    void showDuration();
+    void fitMap(const QList<CLLocationCoordinate2D> &coordinates);
+};

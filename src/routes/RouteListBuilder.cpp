@@ -1,0 +1,10 @@
+#include "RouteListBuilder.h"
+
+#include "RouteListViewController.h"
+#include "RouteListViewModel.h"
+
+RouteListViewController *RouteListBuilder::make()
+{
+    return buildScene<RouteListViewController, RouteListViewModel>(QStringLiteral("RouteList"),
+                                                                   QStringLiteral("RouteListViewController"));
+}

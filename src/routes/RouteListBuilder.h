@@ -1,0 +1,8 @@
+#pragma once
+
+#include "RouteListViewController.h"
+
+struct RouteListBuilder
+{
+    static RouteListViewController *make();
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "RouteListViewModel.h"
+#include "app/BaseViewController.h"
+#include "platform/database/DatabaseReference.h"
+#include "platform/ui/UITableView.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+// The archive: every route this install recorded, newest first; a row opens the route's
+// detail, a swipe deletes the route.
+class RouteListViewController : public BaseViewController,
+                                public RouteListViewModelDelegate,
+                                public UITableViewDataSource,
+                                public UITableViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit RouteListViewController(QObject *parent = nullptr);
+
+    UITableView *tableView;
+    std::optional<DatabaseReference> ref;
+    std::optional<quint64> handle;
+    QVariantMap recordLst;
+    QStringList recordListTitle;
+    std::unique_ptr<RouteListViewModelProtocol> viewModel;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void showViewController(UIViewController *controller, QObject *sender) override;
+
+    int numberOfRows(UITableView *table) override;
+    UIReusableCell *cellForRow(UITableView *table, int row) override;
+    bool canEditRow(UITableView *, int) override { return true; }
+    void commitDelete(UITableView *table, int row) override;
+    void didSelectRow(UITableView *table, int row) override;
+    double heightForRow(UITableView *table, int row) override;
+
+private:
+    DatabaseReference routesReference();
+    void readRoutes();
+    void showRoutes(const QVariant &value);
+};

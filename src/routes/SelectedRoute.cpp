@@ -1,0 +1,7 @@
+#include "SelectedRoute.h"
+
+std::optional<QVariantMap> &selectedRoute()
+{
+    static std::optional<QVariantMap> route;
+    return route;
+}
