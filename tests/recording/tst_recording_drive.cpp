@@ -2,6 +2,7 @@
 #include "speedometer/CoordinateText.h"
 #include "speedometer/SpeedReadout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,10 +28,10 @@ QByteArray runTachora(const QString &dataDir, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-QStringList drive(const QString &dataDir, const QStringList &arguments)
+QStringList drive(const QString &dataDir, const QStringList &arguments, const QString &log = DemoDrive)
 {
     return QString::fromUtf8(runTachora(dataDir, QStringList{QStringLiteral("drive"), QStringLiteral("--gps"),
-                                                             QStringLiteral("nmea:") + DemoDrive}
+                                                             QStringLiteral("nmea:") + log}
                                                      + arguments))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -80,9 +81,9 @@ QList<QJsonObject> expectedRecords(const QList<CLLocation> &fixes)
     return records;
 }
 
-QList<CLLocation> demoFixes()
+QList<CLLocation> decodedFixes(const QString &log = DemoDrive)
 {
-    QFile file(DemoDrive);
+    QFile file(log);
     return file.open(QIODevice::ReadOnly) ? NmeaDecoder::decode(file.readAll()).fixes : QList<CLLocation>();
 }
 }
@@ -92,30 +93,45 @@ class RecordingDriveTest : public QObject
     Q_OBJECT
 
 private slots:
+    void storesWhatTheRecordingStepGivesForTheDrive_data();
     void storesWhatTheRecordingStepGivesForTheDrive();
     void killedRecordingKeepsItsPointsAndGoesOn();
 };
 
+// The packed demo drive, and the recorded receiver logs of the shared data when they are here.
+void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::newRow("demo") << DemoDrive;
+    const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
+    const QDir logs(shared + QStringLiteral("/gps"));
+    if (shared.isEmpty() || !logs.exists())
+        return;
+    for (const QString &name : logs.entryList({QStringLiteral("*.nmea"), QStringLiteral("*.log"), QStringLiteral("*.txt")}))
+        QTest::newRow(qPrintable(name)) << logs.filePath(name);
+}
+
 void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive()
 {
+    QFETCH(QString, log);
     QTemporaryDir data;
-    const QList<CLLocation> fixes = demoFixes();
+    const QList<CLLocation> fixes = decodedFixes(log);
     QVERIFY(fixes.size() > 2);
-    const QStringList lines = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"), QStringLiteral("Trip")});
+    const QStringList lines = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"), QStringLiteral("Trip")}, log);
     QCOMPARE(lines.size(), fixes.size());
 
     const QJsonObject routes = storedRoutes(data.path());
     const QString key = QString::number(fixes.first().timestamp().toSecsSinceEpoch()) + QStringLiteral("-Trip");
-    QCOMPARE(routes.keys(), QStringList{key});
-    const QList<QJsonObject> stored = byOrder(routes.value(key).toObject());
     const QList<QJsonObject> expected = expectedRecords(fixes);
-    QVERIFY(expected.size() > 10);
+    // A drive that never moves 15 m writes nothing, so the route never comes into being.
+    QCOMPARE(routes.keys(), expected.isEmpty() ? QStringList() : QStringList{key});
+    const QList<QJsonObject> stored = byOrder(routes.value(key).toObject());
     QCOMPARE(stored.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(stored.at(i), expected.at(i));
 
     // The drive stopped the recording at its end.
-    QCOMPARE(drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")}).size(), fixes.size());
+    QCOMPARE(drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")}, log).size(), fixes.size());
     QCOMPARE(storedRoutes(data.path()).value(key).toObject().size(), expected.size());
 }
 
@@ -158,7 +174,7 @@ void RecordingDriveTest::killedRecordingKeepsItsPointsAndGoesOn()
     const QJsonObject after = storedRoutes(data.path());
     QCOMPARE(after.keys(), QStringList{key});
     const QList<QJsonObject> all = byOrder(after.value(key).toObject());
-    QCOMPARE(all.size(), kept.size() + expectedRecords(demoFixes()).size());
+    QCOMPARE(all.size(), kept.size() + expectedRecords(decodedFixes()).size());
     QCOMPARE(all.at(0).value("Order").toInt(), 1);
     QCOMPARE(all.at(1).value("Order").toInt(), 1);
 }
