@@ -1,5 +1,8 @@
 #include "ScreenPicture.h"
 
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/WindowRenderer.h"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -10,5 +13,10 @@ QImage screenPicture()
         if (quickWindow && quickWindow->isExposed())
             return quickWindow->grabWindow();
     }
-    return {};
+    UIWindow *window = UIWindow::keyWindow();
+    if (!window)
+        return {};
+    WindowRenderer renderer(window);
+    renderer.show();
+    return renderer.grab();
 }

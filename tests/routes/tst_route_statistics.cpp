@@ -119,17 +119,21 @@ void RouteStatisticsTest::routeThatIsNotADictionaryHasNoPoints()
 
 void RouteStatisticsTest::sortByOrderIsStable()
 {
-    // Keys give the map's order: equal Orders must stay in it after sorting.
+    // Enough points that an unstable sort would reorder equal Orders; keys give the map's order.
     QVariantMap route;
-    const QList<std::pair<int, QString>> byKey{{5, "p0"}, {2, "p1"}, {5, "p2"}, {1, "p3"}, {2, "p4"}, {5, "p5"}};
-    for (const auto &[order, xy] : byKey)
-        route.insert(QStringLiteral("k%1").arg(route.size()), record(order, "1", "14.06.2024 08:15", xy));
+    QStringList expected[3];
+    for (int i = 0; i < 60; ++i) {
+        const int order = (i * 7) % 3;
+        const QString key = QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0'));
+        route.insert(key, record(order, "1", "14.06.2024 08:15", key));
+        expected[order] << key;
+    }
     QList<DrawLine> points = RoutePoints::parse(route);
     RoutePoints::sortByOrder(points);
     QStringList sorted;
     for (const DrawLine &point : points)
         sorted << point.XY;
-    QCOMPARE(sorted, QStringList({"p3", "p1", "p4", "p0", "p2", "p5"}));
+    QCOMPARE(sorted, expected[0] + expected[1] + expected[2]);
 }
 
 void RouteStatisticsTest::unitComesFromTheFirstRecord_data()

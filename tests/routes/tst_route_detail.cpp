@@ -1,0 +1,194 @@
+#include "RouteArchiveFixture.h"
+#include "routes/RouteDetailBuilder.h"
+#include "routes/SelectedRoute.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/map/MKAnnotationView.h"
+#include "platform/map/MKMultiPolyline.h"
+#include "platform/map/MKMultiPolylineRenderer.h"
+#include "platform/map/MKPolyline.h"
+#include "platform/ui/UIActivityViewController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+QVariantMap point(const QVariant &order, const QString &speed, const QString &time, const QString &xy,
+                  const QString &unit = QStringLiteral("km/h"))
+{
+    return {{"Order", order}, {"Speed", speed}, {"Time", time}, {"XY", xy}, {"UnitLabel", unit}};
+}
+
+struct Shown
+{
+    QStringList speeds; // min, avg, max
+    QString unit, distance, time;
+    QStringList markers;
+    QList<qsizetype> segments;
+};
+
+Shown shown(RouteDetailViewController *detail)
+{
+    Shown result{{detail->minSpeedLabel->text(), detail->avgSpeedLabel->text(), detail->maxSpeedLabel->text()},
+                 detail->minSpeedUnitLabel->text(), detail->totalDistanceLabel->text(), detail->totalTimeLabel->text(),
+                 {}, {}};
+    for (MKAnnotation *annotation : detail->mapView->annotations())
+        result.markers << annotation->title();
+    for (MKOverlay *overlay : detail->mapView->overlays()) {
+        if (auto *track = dynamic_cast<MKMultiPolyline *>(overlay)) {
+            for (MKPolyline *segment : track->polylines())
+                result.segments << segment->pointCount();
+        }
+    }
+    return result;
+}
+}
+
+class RouteDetailTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_app.launch()); }
+    void cleanup() { m_app.popToMap(); }
+    void pointsInAnyOrderAreSortedBeforeAnythingIsShown();
+    void recordedUnitIsKeptWhateverTheSetting();
+    void routesWithoutATrack_data();
+    void routesWithoutATrack();
+    void unreadableTimeLeavesOnlyTheTimeFigure();
+    void markersAndTrackAreDrawnAsSpecified();
+    void shareOffersThePicture();
+
+private:
+    RouteDetailViewController *openDetail(const std::optional<QVariantMap> &route)
+    {
+        selectedRoute() = route;
+        RouteDetailViewController *detail = RouteDetailBuilder::make();
+        return m_app.show(detail) ? detail : nullptr;
+    }
+
+    RouteArchiveFixture m_app;
+};
+
+void RouteDetailTest::pointsInAnyOrderAreSortedBeforeAnythingIsShown()
+{
+    // Keys put the points out of order; the last Order is timed over midnight from the first.
+    RouteDetailViewController *detail = openDetail(QVariantMap{
+        {"a", point(3, "31", "15.06.2024 01:05", "29.0,41.0")},
+        {"b", point(1, "0", "14.06.2024 23:50", "29.0,41.01")},
+        {"c", point(2, "12", "15.06.2024 00:30", "29.0,41.005")},
+    });
+    QVERIFY(detail);
+    const Shown figures = shown(detail);
+    QCOMPARE(figures.speeds, QStringList({"0", "14", "31"}));
+    QCOMPARE(figures.time, QStringLiteral("01:15"));
+    QCOMPARE(figures.distance, QStringLiteral("1.11"));
+    QCOMPARE(figures.segments, QList<qsizetype>({2, 2}));
+    QCOMPARE(detail->drawLines.first().Order, 1);
+    const QList<MKAnnotation *> markers = detail->mapView->annotations();
+    QCOMPARE(markers.size(), 2);
+    QCOMPARE(markers[0]->title(), QStringLiteral("Start"));
+    QCOMPARE(markers[0]->coordinate().latitude, 41.01);
+    QCOMPARE(markers[1]->title(), QStringLiteral("Finish"));
+    QCOMPARE(markers[1]->coordinate().latitude, 41.0);
+}
+
+void RouteDetailTest::recordedUnitIsKeptWhateverTheSetting()
+{
+    UserDefaults::standard().setString(QStringLiteral("speedtextValue"), QStringLiteral("km/h"));
+    RouteDetailViewController *detail = openDetail(QVariantMap{
+        {"a", point(1, "20", "14.06.2024 08:00", "29.0,41.0", "mph")},
+        {"b", point(2, "40", "15.06.2024 10:05", "29.0,41.0", "mph")},
+    });
+    QVERIFY(detail);
+    for (UILabel *label : {detail->minSpeedUnitLabel, detail->avgSpeedUnitLabel, detail->maxSpeedUnitLabel})
+        QCOMPARE(label->text(), QStringLiteral("mph"));
+    QCOMPARE(shown(detail).speeds, QStringList({"20", "30", "40"}));
+    QCOMPARE(shown(detail).time, QStringLiteral("26:05"));
+    QCOMPARE(shown(detail).distance, QStringLiteral("0.00"));
+}
+
+void RouteDetailTest::routesWithoutATrack_data()
+{
+    QTest::addColumn<std::optional<QVariantMap>>("route");
+    QTest::addColumn<QStringList>("speeds");
+    QTest::addColumn<QString>("time");
+    const QStringList layout{"0", "0", "0"};
+    QTest::newRow("no route") << std::optional<QVariantMap>() << layout << "00:00";
+    QTest::newRow("one point") << std::optional<QVariantMap>(QVariantMap{{"a", point(1, "50", "14.06.2024 08:00", "29,41")}})
+                               << layout << "00:00";
+    QTest::newRow("no position reads")
+        << std::optional<QVariantMap>(QVariantMap{{"a", point(1, "10", "14.06.2024 08:00", "29")},
+                                                  {"b", point(2, "20", "14.06.2024 08:40", "east,north")}})
+        << QStringList{"10", "15", "20"} << "00:40";
+    QTest::newRow("only malformed points")
+        << std::optional<QVariantMap>(QVariantMap{{"a", QVariantMap{{"Order", 1}}}, {"b", QStringLiteral("x")}})
+        << layout << "00:00";
+}
+
+void RouteDetailTest::routesWithoutATrack()
+{
+    QFETCH(std::optional<QVariantMap>, route);
+    QFETCH(QStringList, speeds);
+    QFETCH(QString, time);
+    RouteDetailViewController *detail = openDetail(route);
+    QVERIFY(detail);
+    const Shown figures = shown(detail);
+    QCOMPARE(figures.speeds, speeds);
+    QCOMPARE(figures.time, time);
+    QCOMPARE(figures.distance, QStringLiteral("0.00"));
+    QCOMPARE(figures.unit, QStringLiteral("km/h"));
+    QVERIFY(figures.markers.isEmpty());
+    QVERIFY(detail->mapView->overlays().isEmpty());
+}
+
+void RouteDetailTest::unreadableTimeLeavesOnlyTheTimeFigure()
+{
+    RouteDetailViewController *detail = openDetail(QVariantMap{
+        {"a", point(1, "10", "yesterday", "29.0,41.0")},
+        {"b", point(2, "30", "14.06.2024 08:40", "29.0,41.001")},
+    });
+    QVERIFY(detail);
+    const Shown figures = shown(detail);
+    QCOMPARE(figures.time, QStringLiteral("00:00"));
+    QCOMPARE(figures.speeds, QStringList({"10", "20", "30"}));
+    QCOMPARE(figures.markers, QStringList({"Start", "Finish"}));
+    QCOMPARE(figures.distance, QStringLiteral("0.11"));
+}
+
+void RouteDetailTest::markersAndTrackAreDrawnAsSpecified()
+{
+    RouteDetailViewController *detail = openDetail(QVariantMap{
+        {"a", point(1, "10", "14.06.2024 08:00", "29.0,41.0")},
+        {"b", point(2, "30", "14.06.2024 08:40", "29.0,41.001")},
+    });
+    QVERIFY(detail);
+    QStringList images;
+    for (MKAnnotation *annotation : detail->mapView->annotations()) {
+        MKAnnotationView *view = detail->mapView->viewForAnnotation(annotation);
+        QVERIFY(view);
+        QVERIFY(!view->canShowCallout());
+        images << view->imageName();
+    }
+    QCOMPARE(images, QStringList({"ic_newStart", "ic_newStop"}));
+    QCOMPARE(detail->mapView->overlays().size(), 1);
+    auto *renderer = dynamic_cast<MKMultiPolylineRenderer *>(detail->mapView->rendererForOverlay(detail->mapView->overlays().first()));
+    QVERIFY(renderer);
+    QCOMPARE(renderer->lineWidth(), 5.0);
+    QCOMPARE(renderer->strokeColor().blue(), 255);
+    QCOMPARE(renderer->strokeColor().alphaF(), 0.8f);
+}
+
+void RouteDetailTest::shareOffersThePicture()
+{
+    RouteDetailViewController *detail = openDetail(std::nullopt);
+    QVERIFY(detail);
+    detail->shareButton->touchUpInside();
+    auto *sheet = qobject_cast<UIActivityViewController *>(detail->presentedViewController());
+    QVERIFY(sheet);
+    QVERIFY(sheet->activities().contains(QStringLiteral("Save Image")));
+    QVERIFY(sheet->activities().contains(QStringLiteral("Copy")));
+    detail->dismissViewControllerAnimated(false);
+    detail->backButton->touchUpInside();
+    QCOMPARE(m_app.navigation->viewControllers().size(), 1);
+}
+
+QTEST_MAIN(RouteDetailTest)
+#include "tst_route_detail.moc"
