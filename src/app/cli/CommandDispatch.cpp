@@ -4,6 +4,7 @@
 #include "DatabaseCommand.h"
 #include "DriveCommand.h"
 #include "InfoCommand.h"
+#include "RoutesCommand.h"
 #include "ShotsCommand.h"
 #include "app/AppContainer.h"
 #include "platform/ui/WindowRenderer.h"
@@ -32,6 +33,10 @@ int runCommand(const CommandLine &line)
         return runShotsCommand(line, out, err);
     if (line.command == QLatin1String("drive"))
         return runDriveCommand(line, out, err);
+    if (line.command == QLatin1String("routes"))
+        return runRoutesCommand(out, err);
+    if (line.command == QLatin1String("route"))
+        return runRouteCommand(line.arguments, out, err);
     if (line.command == QLatin1String("db"))
         return runDatabaseCommand(line.arguments, out, err);
     err << "tachora: \"" << line.command << "\" is not available in this version\n";

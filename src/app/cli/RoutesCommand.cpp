@@ -1,0 +1,123 @@
+#include "RoutesCommand.h"
+
+#include "MapScreenDriver.h"
+#include "app/LoadingOverlay.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/map/MKAnnotation.h"
+#include "platform/map/MKMultiPolyline.h"
+#include "platform/map/MKPolyline.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "routes/RouteDetailViewController.h"
+#include "routes/RouteListTableViewCell.h"
+#include "routes/RouteListViewController.h"
+#include "speedometer/MapViewController.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+template<typename Screen>
+Screen *waitForTopScreen(UINavigationController *navigation)
+{
+    Screen *screen = nullptr;
+    runMainQueueUntil([&] {
+        screen = qobject_cast<Screen *>(navigation->topViewController());
+        return screen && loadingOverlay(screen) == nullptr;
+    });
+    return screen && loadingOverlay(screen) == nullptr ? screen : nullptr;
+}
+
+// The route list, opened with the map screen's archive button, once its read is done.
+RouteListViewController *openRouteList(QTextStream &err)
+{
+    MapViewController *map = MapScreenDriver::waitForMapScreen();
+    if (!map || !map->navigationController()) {
+        err << "tachora: the map screen did not appear\n";
+        return nullptr;
+    }
+    map->archiveButton->touchUpInside();
+    RouteListViewController *list = waitForTopScreen<RouteListViewController>(map->navigationController());
+    if (!list) {
+        err << "tachora: the route list did not finish loading\n";
+        return nullptr;
+    }
+    if (auto *alert = qobject_cast<UIAlertController *>(list->presentedViewController())) {
+        err << "tachora: " << alert->message().replace(u'\n', u' ') << '\n';
+        return nullptr;
+    }
+    return list;
+}
+
+QStringList rowTitles(RouteListViewController *list)
+{
+    QStringList titles;
+    const int rows = list->numberOfRows(list->tableView);
+    for (int row = 0; row < rows; ++row) {
+        auto *cell = qobject_cast<RouteListTableViewCell *>(list->cellForRow(list->tableView, row));
+        titles << (cell ? cell->recordTitleLabel->text() : QString());
+    }
+    return titles;
+}
+
+QJsonObject shownDetail(RouteDetailViewController *detail)
+{
+    QJsonArray markers;
+    for (MKAnnotation *annotation : detail->mapView->annotations()) {
+        markers.append(QJsonObject{{"title", annotation->title()},
+                                   {"latitude", annotation->coordinate().latitude},
+                                   {"longitude", annotation->coordinate().longitude}});
+    }
+    QJsonArray segments;
+    for (MKOverlay *overlay : detail->mapView->overlays()) {
+        if (auto *track = dynamic_cast<MKMultiPolyline *>(overlay)) {
+            for (MKPolyline *segment : track->polylines())
+                segments.append(static_cast<qint64>(segment->pointCount()));
+        }
+    }
+    return {{"unit", detail->minSpeedUnitLabel->text()},  {"min", detail->minSpeedLabel->text()},
+            {"avg", detail->avgSpeedLabel->text()},       {"max", detail->maxSpeedLabel->text()},
+            {"distance", detail->totalDistanceLabel->text()}, {"time", detail->totalTimeLabel->text()},
+            {"markers", markers},                         {"segments", segments}};
+}
+
+}
+
+int runRoutesCommand(QTextStream &out, QTextStream &err)
+{
+    RouteListViewController *list = openRouteList(err);
+    if (!list)
+        return 1;
+    out << QJsonDocument(QJsonArray::fromStringList(rowTitles(list))).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+int runRouteCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    bool isNumber = false;
+    const int row = arguments.size() == 1 ? arguments.first().toInt(&isNumber) : -1;
+    if (!isNumber || row < 0) {
+        err << "tachora: route needs one row number (0 for the first row)\n";
+        return 2;
+    }
+    RouteListViewController *list = openRouteList(err);
+    if (!list)
+        return 1;
+    const int rows = list->numberOfRows(list->tableView);
+    if (row >= rows) {
+        err << "tachora: there is no row " << row << "; the route list has " << rows << " rows\n";
+        return 1;
+    }
+    list->tableView->userDidSelect(row);
+    RouteDetailViewController *detail = waitForTopScreen<RouteDetailViewController>(list->navigationController());
+    if (!detail) {
+        err << "tachora: the route detail did not finish loading\n";
+        return 1;
+    }
+    out << QJsonDocument(shownDetail(detail)).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}

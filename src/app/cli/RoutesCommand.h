@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// `tachora routes`: the route list's row titles, in table order, as a JSON array.
+// `tachora route N`: opens row N (counted from 0) of the route list as a user would and
+// prints what the route detail shows, as one JSON object.
+int runRoutesCommand(QTextStream &out, QTextStream &err);
+int runRouteCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
