@@ -1,7 +1,5 @@
 #include "RoutePoints.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -32,9 +30,9 @@ qint64 speedNumber(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return 0;
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     const QString text = value.toString();
-    if (!wholeNumber.match(text).hasMatch())
+    const QStringView digits = text.startsWith(u'+') || text.startsWith(u'-') ? QStringView(text).mid(1) : text;
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return 0;
     bool ok = false;
     const qint64 speed = text.toLongLong(&ok, 10);
@@ -45,15 +43,25 @@ std::optional<DrawLine> drawLine(const QVariant &record)
 {
     if (record.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap fields = record.toMap();
-    const QVariant time = fields.value(QStringLiteral("Time"));
-    const QVariant xy = fields.value(QStringLiteral("XY"));
-    const std::optional<qint64> order = orderNumber(fields.value(QStringLiteral("Order")));
-    if (!order || time.typeId() != QMetaType::QString || xy.typeId() != QMetaType::QString)
+    // Read in place: a long route has this many records, and copies add up.
+    const auto &fields = *static_cast<const QVariantMap *>(record.constData());
+    const QVariant *order = nullptr, *speed = nullptr, *time = nullptr, *xy = nullptr;
+    for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
+        const QString &key = field.key();
+        if (key == u"Order")
+            order = &field.value();
+        else if (key == u"Speed")
+            speed = &field.value();
+        else if (key == u"Time")
+            time = &field.value();
+        else if (key == u"XY")
+            xy = &field.value();
+    }
+    const std::optional<qint64> orderValue = order ? orderNumber(*order) : std::nullopt;
+    if (!orderValue || !time || !xy || time->typeId() != QMetaType::QString || xy->typeId() != QMetaType::QString)
         return std::nullopt;
-    return DrawLine{*order, speedNumber(fields.value(QStringLiteral("Speed"))), time.toString(), xy.toString()};
+    return DrawLine{*orderValue, speed ? speedNumber(*speed) : 0, time->toString(), xy->toString()};
 }
-
 }
 
 namespace RoutePoints {
