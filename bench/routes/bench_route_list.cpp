@@ -1,0 +1,75 @@
+// Opening the route list over a large archive: 1 000 routes of 1 000 points each are stored
+// first (not timed), then the time from the list's load to its filled table is measured.
+// Prints milliseconds as JSON. Goal: under 500 ms.
+#include "app/AppDelegate.h"
+#include "app/InstallKey.h"
+#include "app/LoadingOverlay.h"
+#include "app/cli/MapScreenDriver.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/DataDirectory.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/PlatformPermissions.h"
+#include "routes/RouteListBuilder.h"
+#include "speedometer/MapViewController.h"
+#include "platform/ui/UINavigationController.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+QVariantMap archive(int routes, int points)
+{
+    QVariantMap tree;
+    for (int r = 0; r < routes; ++r) {
+        QVariantMap route;
+        for (int p = 0; p < points; ++p) {
+            route.insert(QStringLiteral("-P%1").arg(p, 6, 10, QLatin1Char('0')),
+                         QVariantMap{{"Order", p + 1}, {"Speed", QString::number(p % 120)},
+                                     {"Time", "14.06.2024 08:15"},
+                                     {"XY", QStringLiteral("%1,41.0").arg(29.0 + p * 1e-4, 0, 'f', 6)},
+                                     {"UnitLabel", "km/h"}});
+        }
+        tree.insert(QStringLiteral("%1-Route %2").arg(1718352000 + r * 3600).arg(r), route);
+    }
+    return tree;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const int routes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    const int points = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
+    QTemporaryDir data;
+    DataDirectory::setPath(data.path());
+    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
+    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
+    AppDelegate delegate;
+    MapViewController *map = delegate.didFinishLaunchingWithOptions(std::nullopt) ? MapScreenDriver::waitForMapScreen()
+                                                                                   : nullptr;
+    if (!map)
+        return 1;
+    bool stored = false;
+    Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList"))
+        .setValue(archive(routes, points), [&](std::optional<DatabaseError>) { stored = true; });
+    if (!runMainQueueUntil([&] { return stored; }, 600000))
+        return 1;
+
+    QElapsedTimer timer;
+    timer.start();
+    RouteListViewController *list = RouteListBuilder::make();
+    map->navigationController()->pushViewController(list, false);
+    list->loadViewIfNeeded();
+    runMainQueueUntil([&] { return list->recordLst.size() == routes; }, 600000);
+    const double filled = timer.nsecsElapsed() / 1e6;
+    const QJsonObject result{{"routes", routes}, {"pointsPerRoute", points},
+                             {"rows", list->numberOfRows(list->tableView)},
+                             {"millisecondsToFilledTable", filled}, {"goalMilliseconds", 500}};
+    std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
