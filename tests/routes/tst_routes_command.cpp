@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,12 +24,15 @@ private slots:
     void routeShowsWhatTheDetailShows();
     void badRowsAreRefused_data();
     void badRowsAreRefused();
+    void replayedRealDriveShowsItsTrack();
 
 private:
-    Run tachora(const QStringList &arguments)
+    Run tachora(const QStringList &arguments) { return tachoraIn(m_dir.path(), arguments); }
+
+    static Run tachoraIn(const QString &dataDir, const QStringList &arguments)
     {
         QProcess process;
-        process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", m_dir.path()} + arguments);
+        process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", dataDir} + arguments);
         process.waitForFinished(60000);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
@@ -96,6 +100,34 @@ void RoutesCommandTest::badRowsAreRefused()
     QVERIFY(run.status != 0);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains("row"));
+}
+
+// A real car log replayed and recorded through the map screen, then read back through the
+// archive: the detail's distance agrees with the recorder's own count.
+void RoutesCommandTest::replayedRealDriveShowsItsTrack()
+{
+    const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
+    const QString log = shared + QStringLiteral("/gps/around-visnjan-with-car.gpx");
+    if (shared.isEmpty() || !QFileInfo::exists(log))
+        QSKIP("the shared GPS logs are not available");
+    QTemporaryDir dir;
+    const Run drive = tachoraIn(dir.path(), {"drive", "--gps", "gpx:" + log, "--record", "Visnjan", "--keep-recording", "--speedup", "1000"});
+    QVERIFY2(drive.status == 0, drive.err.constData());
+    const QList<QByteArray> lines = drive.out.split('\n');
+    const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
+    const double recordedKm = last.value("distance").toString().split(' ').first().toDouble();
+    QVERIFY(last.value("stored").toInt() >= 2);
+
+    const QJsonArray titles = QJsonDocument::fromJson(tachoraIn(dir.path(), {"routes"}).out).array();
+    QCOMPARE(titles.size(), 1);
+    QVERIFY(titles[0].toString().endsWith("-Visnjan"));
+    const QJsonObject shown = QJsonDocument::fromJson(tachoraIn(dir.path(), {"route", "0"}).out).object();
+    QCOMPARE(shown.value("unit").toString(), QStringLiteral("km/h"));
+    QCOMPARE(shown.value("markers").toArray().size(), 2);
+    QVERIFY(!shown.value("segments").toArray().isEmpty());
+    QVERIFY(qAbs(shown.value("distance").toString().toDouble() - recordedKm) < 0.05 * recordedKm);
+    QVERIFY(shown.value("min").toString().toInt() <= shown.value("avg").toString().toInt());
+    QVERIFY(shown.value("avg").toString().toInt() <= shown.value("max").toString().toInt());
 }
 
 QTEST_GUILESS_MAIN(RoutesCommandTest)
