@@ -96,7 +96,7 @@ void RouteDetailViewController::viewDidLoad()
     Q_ASSERT(viewModel);
     setUp();
     showLoadingOverlay(this);
-    sortAndLocate();
+    readPoints(selectedRoute() ? QVariant(*selectedRoute()) : QVariant());
 }
 
 void RouteDetailViewController::viewWillAppear(bool animated)
@@ -113,7 +113,6 @@ void RouteDetailViewController::setUp()
     maxSpeedTitleLabel->setText(localized(QStringLiteral("max speed")));
     styleFigurePanels();
     const QVariant route = selectedRoute() ? QVariant(*selectedRoute()) : QVariant();
-    drawLines = RoutePoints::parse(route);
     const QString unit = RoutePoints::unit(route);
     for (UILabel *label : {minSpeedUnitLabel, avgSpeedUnitLabel, maxSpeedUnitLabel})
         label->setText(unit);
@@ -127,12 +126,15 @@ void RouteDetailViewController::styleFigurePanels()
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
-// Sorting and reading positions of a long route run off the main thread; the points travel
-// with the work and come back with it, so no two threads hold them at once.
-void RouteDetailViewController::sortAndLocate()
+// Reading, sorting and locating the points of a long route run off the main thread. The route
+// is an implicitly shared copy that nobody writes to; the points come back with the result, so
+// no two threads hold them at once.
+void RouteDetailViewController::readPoints(const QVariant &route)
 {
+    drawLines.clear();
     QPointer<RouteDetailViewController> self(this);
-    DispatchQueue::global().async([self, points = std::move(drawLines)]() mutable {
+    DispatchQueue::global().async([self, route]() {
+        QList<DrawLine> points = RoutePoints::parse(route);
         RoutePoints::sortByOrder(points);
         QList<CLLocationCoordinate2D> coordinates;
         if (points.size() >= 2)

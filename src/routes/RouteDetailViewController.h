@@ -60,7 +60,7 @@ public:
 private:
     void setUp();
     void styleFigurePanels();
-    void sortAndLocate();
+    void readPoints(const QVariant &route);
     void showRoute(const QList<CLLocationCoordinate2D> &coordinates);
     void addMarkers(const QList<CLLocationCoordinate2D> &coordinates);
     void showTrack(const QList<CLLocationCoordinate2D> &coordinates);
