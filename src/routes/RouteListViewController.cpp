@@ -122,6 +122,9 @@ void RouteListViewController::didSelectRow(UITableView *, int row)
 
 void RouteListViewController::commitDelete(UITableView *, int row)
 {
+    // An empty key would address the whole route list.
+    if (row < 0 || row >= recordListTitle.size())
+        return;
     QPointer<RouteListViewController> self(this);
     routesReference().child(recordListTitle.value(row)).removeValue([self](std::optional<DatabaseError> error) {
         if (!self)
