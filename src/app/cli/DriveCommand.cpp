@@ -63,6 +63,7 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: location use is not allowed; allow it in the platform settings of the app\n";
         return 1;
     }
+    MapScreenDriver::declineTracking();
     // Fixes flow only once the source is set below, so the unit is switched before the first.
     if (!line.unit.isEmpty() && !MapScreenDriver::switchUnit(map, line.unit)) {
         err << "tachora: could not switch the unit to " << line.unit << '\n';

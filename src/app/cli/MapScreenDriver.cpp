@@ -3,6 +3,7 @@
 #include "app/AppContainer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -13,6 +14,8 @@
 
 namespace {
 constexpr int StepTimeoutMs = 5000;
+// The map screen asks for tracking a second after it loaded.
+constexpr int TrackingPromptWaitMs = 2000;
 const QString RecordKey = QStringLiteral("recordName");
 
 bool isRecording()
@@ -99,5 +102,15 @@ bool MapScreenDriver::startRecording(MapViewController *map, const QString &name
 bool MapScreenDriver::stopRecording(MapViewController *map)
 {
     map->recordButton->touchUpInside();
-    return answerAlert(waitForTopAlert(), QStringLiteral("Yes")) && !isRecording();
+    // The stop confirmation is the map screen's own alert, whatever else is on top.
+    return answerAlert(qobject_cast<UIAlertController *>(map->presentedViewController()), QStringLiteral("Yes"))
+        && !isRecording();
+}
+
+void MapScreenDriver::declineTracking()
+{
+    if (PlatformPermissions::shared().status(PermissionKind::Tracking) != PlatformPermissions::NotDetermined)
+        return;
+    runMainQueueUntil([] { return topAlert() != nullptr; }, TrackingPromptWaitMs);
+    answerTopAlert(QStringLiteral("Ask App Not to Track"));
 }

@@ -18,6 +18,9 @@ public:
     static bool answerTopAlert(const QString &title);
     // Taps the button titled `title` on `alert` and waits until the alert and its action are done.
     static bool answerAlert(UIAlertController *alert, const QString &title);
+    // Answers the tracking request that follows the map screen's load, as a user would, so that
+    // it does not stand in front of later dialogs; nothing when it was answered before.
+    static void declineTracking();
     // Switches the unit through the map screen's own dialog when it is not `unit` already.
     static bool switchUnit(MapViewController *map, const QString &unit);
     // Taps record, types `name` and confirms with "Ok"; false when no recording runs after it

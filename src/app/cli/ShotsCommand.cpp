@@ -7,6 +7,12 @@
 #include "app/UtilsClass.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "MapScreenDriver.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/location/nmea/NmeaDecoder.h"
+#include "routes/RouteListViewController.h"
+#include "platform/ui/UITableView.h"
+#include <QFile>
 #include "platform/foundation/Clock.h"
 #include "platform/location/LocationService.h"
 #include "speedometer/MapViewController.h"
@@ -41,7 +47,31 @@ void dismissAll(UIViewController *base, MapViewController *map)
         map->dismissViewControllerAnimated(false);
     if (base->presentedViewController())
         base->dismissViewControllerAnimated(false);
+    if (auto *navigation = qobject_cast<UINavigationController *>(base)) {
+        while (navigation->viewControllers().size() > 1)
+            navigation->popViewControllerAnimated(false);
+    }
     waitForTransitions();
+}
+
+// Records the demo drive as a user would: record, name, the drive's fixes, stop.
+void recordDemoDrive(MapViewController *map)
+{
+    QFile file(Bundle::main().pathForResource(QStringLiteral("demo"), QStringLiteral("nmea")));
+    if (!file.open(QIODevice::ReadOnly) || !MapScreenDriver::startRecording(map, QStringLiteral("Demo drive")))
+        return;
+    for (const CLLocation &fix : NmeaDecoder::decode(file.readAll()).fixes) {
+        Clock::setSimulatedTime(fix.timestamp());
+        LocationService::shared().deliver(fix);
+    }
+    MapScreenDriver::stopRecording(map);
+    Database::database()->waitUntilIdle();
+}
+
+void openRouteList(MapViewController *map)
+{
+    map->archiveButton->touchUpInside();
+    runMainQueueFor(800);
 }
 
 UINavigationController *presentSampleNavigation(UIViewController *base, bool withEmptyMessage)
@@ -99,6 +129,20 @@ std::vector<Shot> shots()
         {QStringLiteral("empty-table"),
          [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
         {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
+        {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
+        {QStringLiteral("route-list"),
+         [](UIViewController *, MapViewController *map) {
+             recordDemoDrive(map);
+             openRouteList(map);
+         }},
+        {QStringLiteral("route-detail"),
+         [](UIViewController *base, MapViewController *map) {
+             openRouteList(map);
+             auto *navigation = qobject_cast<UINavigationController *>(base);
+             if (auto *list = qobject_cast<RouteListViewController *>(navigation->topViewController()))
+                 list->tableView->userDidSelect(0);
+             runMainQueueFor(1200);
+         }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
