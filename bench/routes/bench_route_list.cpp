@@ -47,11 +47,8 @@ int main(int argc, char *argv[])
     const int points = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
     QTemporaryDir data;
     DataDirectory::setPath(data.path());
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
     AppDelegate delegate;
-    MapViewController *map = delegate.didFinishLaunchingWithOptions(std::nullopt) ? MapScreenDriver::waitForMapScreen()
-                                                                                   : nullptr;
+    MapViewController *map = MapScreenDriver::launchWithPromptsAnswered(delegate);
     if (!map)
         return 1;
     bool stored = false;

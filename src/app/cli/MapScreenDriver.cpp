@@ -1,9 +1,11 @@
 #include "MapScreenDriver.h"
 
 #include "app/AppContainer.h"
+#include "app/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PlatformPermissions.h"
+#include "platform/location/CLLocationManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -42,6 +44,13 @@ MapViewController *findMapScreen()
     }
     return nullptr;
 }
+}
+
+MapViewController *MapScreenDriver::launchWithPromptsAnswered(AppDelegate &delegate)
+{
+    PlatformPermissions::shared().setStatus(PermissionKind::Location, kCLAuthorizationStatusAuthorizedWhenInUse);
+    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, PlatformPermissions::Denied);
+    return delegate.didFinishLaunchingWithOptions(std::nullopt) ? waitForMapScreen() : nullptr;
 }
 
 MapViewController *MapScreenDriver::waitForMapScreen()
