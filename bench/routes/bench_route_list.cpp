@@ -8,7 +8,6 @@
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/PlatformPermissions.h"
 #include "routes/RouteListBuilder.h"
 #include "speedometer/MapViewController.h"
 #include "platform/ui/UINavigationController.h"

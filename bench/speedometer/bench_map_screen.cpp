@@ -4,7 +4,6 @@
 #include "app/AppDelegate.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/foundation/DataDirectory.h"
-#include "platform/foundation/PlatformPermissions.h"
 #include "platform/location/LocationService.h"
 #include "platform/ui/UILabel.h"
 #include "speedometer/MapViewController.h"
