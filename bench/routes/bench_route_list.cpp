@@ -1,6 +1,7 @@
 // Opening the route list over a large archive: 1 000 routes of 1 000 points each are stored
-// first (not timed), then the time from the list's load to its filled table is measured.
-// Prints milliseconds as JSON. Goal: under 500 ms.
+// first (not timed), then the time from the list's load to its filled table is measured, and
+// the time to load one route's points when it is opened. Prints milliseconds as JSON. Goal:
+// under 500 ms to the filled table.
 #include "app/AppDelegate.h"
 #include "app/InstallKey.h"
 #include "app/LoadingOverlay.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 QVariantMap archive(int routes, int points)
@@ -56,6 +58,10 @@ int main(int argc, char *argv[])
     if (!runMainQueueUntil([&] { return stored; }, 600000))
         return 1;
 
+    // The stored tree is freed on the database's thread once the write is done; handing those
+    // millions of small blocks back now keeps their clean-up out of the measured time.
+    Database::database()->waitUntilIdle();
+    malloc_trim(0);
     QElapsedTimer timer;
     timer.start();
     RouteListViewController *list = RouteListBuilder::make();
@@ -63,9 +69,15 @@ int main(int argc, char *argv[])
     list->loadViewIfNeeded();
     runMainQueueUntil([&] { return list->recordLst.size() == routes; }, 600000);
     const double filled = timer.nsecsElapsed() / 1e6;
+
+    // Opening a route loads its points, as they were at the list's read.
+    timer.restart();
+    const qsizetype opened = list->recordLst.first().value().toMap().size();
+    const double routeLoaded = timer.nsecsElapsed() / 1e6;
     const QJsonObject result{{"routes", routes}, {"pointsPerRoute", points},
                              {"rows", list->numberOfRows(list->tableView)},
-                             {"millisecondsToFilledTable", filled}, {"goalMilliseconds", 500}};
+                             {"millisecondsToFilledTable", filled}, {"goalMilliseconds", 500},
+                             {"pointsOfOneRoute", opened}, {"millisecondsToLoadOneRoute", routeLoaded}};
     std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
     return 0;
 }

@@ -60,11 +60,10 @@ void RouteListViewController::readRoutes()
 {
     showLoadingOverlay(this);
     QPointer<RouteListViewController> self(this);
-    routesReference().observeSingleEvent(
-        DataEventType::Value,
+    routesReference().observeSingleEventWithChildrenOnDemand(
         [self](const DataSnapshot &snapshot) {
             if (self)
-                self->showRoutes(snapshot.value());
+                self->showRoutes(snapshot);
         },
         // Without this the overlay would stay over the list for good.
         [self](const DatabaseError &error) {
@@ -78,9 +77,12 @@ void RouteListViewController::readRoutes()
         });
 }
 
-void RouteListViewController::showRoutes(const QVariant &value)
+void RouteListViewController::showRoutes(const DataSnapshot &snapshot)
 {
-    const QVariantMap routes = value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+    // A leaf or a missing node has no children: an empty archive.
+    QMap<QString, DataSnapshot> routes;
+    for (const DataSnapshot &route : snapshot.children())
+        routes.insert(route.key(), route);
     recordListTitle = RouteListOrder::newestFirst(routes.keys());
     recordLst = routes;
     tableView->reloadData();
@@ -114,7 +116,7 @@ double RouteListViewController::heightForRow(UITableView *, int)
 void RouteListViewController::didSelectRow(UITableView *, int row)
 {
     showLoadingOverlay(this);
-    const QVariant route = recordLst.value(recordListTitle.value(row));
+    const QVariant route = recordLst.value(recordListTitle.value(row)).value();
     selectedRoute() = route.typeId() == QMetaType::QVariantMap ? std::optional(route.toMap()) : std::nullopt;
     viewModel->delegate->showViewController(RouteDetailBuilder::make(), nullptr);
     hideLoadingOverlay(this);

@@ -6,7 +6,7 @@
 #include "platform/ui/UITableView.h"
 
 #include <QStringList>
-#include <QVariantMap>
+#include <QMap>
 #include <memory>
 #include <optional>
 
@@ -24,7 +24,9 @@ public:
     UITableView *tableView;
     std::optional<DatabaseReference> ref;
     std::optional<quint64> handle;
-    QVariantMap recordLst;
+    // Route key to the route's subtree, as the last read found them. The points of a route are
+    // read from the database when the route is opened, as they stood at that read.
+    QMap<QString, DataSnapshot> recordLst;
     QStringList recordListTitle;
     std::unique_ptr<RouteListViewModelProtocol> viewModel;
 
@@ -42,5 +44,5 @@ public:
 private:
     DatabaseReference routesReference();
     void readRoutes();
-    void showRoutes(const QVariant &value);
+    void showRoutes(const DataSnapshot &snapshot);
 };

@@ -8,6 +8,9 @@
 #include "platform/ui/UILabel.h"
 #include "support/MessageLog.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
 namespace {
 QVariantMap point(int order)
 {
@@ -46,6 +49,7 @@ private slots:
     void listsRoutesNewestFirstWithTheirTitles();
     void deletingTheOnlyRouteShowsTheEmptyMessage();
     void failedDeleteKeepsTheListAndSaysSo();
+    void failedReadHidesTheOverlayAndSaysSo();
     void openingARouteHandsItToTheDetail_data();
     void openingARouteHandsItToTheDetail();
 
@@ -153,6 +157,32 @@ void RouteListTest::failedDeleteKeepsTheListAndSaysSo()
     QVERIFY(qobject_cast<UIAlertController *>(list->presentedViewController()));
     QVERIFY(log.contains(QStringLiteral("error ")));
     QCOMPARE(list->recordLst.size(), 1);
+    list->dismissViewControllerAnimated(false);
+}
+
+void RouteListTest::failedReadHidesTheOverlayAndSaysSo()
+{
+    // A data directory whose database file is not a database: every read fails.
+    TestDataDirectory broken;
+    const auto restore = qScopeGuard([this] {
+        DataDirectory::setPath(m_app.data.path());
+        Database::configure(QStringLiteral("embedded"));
+    });
+    QFile file(broken.dir.filePath(QStringLiteral("database.sqlite")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    QVERIFY(!Database::configure(QStringLiteral("embedded")));
+
+    RouteListViewController *list = RouteListBuilder::make();
+    m_app.navigation->pushViewController(list, false);
+    list->loadViewIfNeeded();
+    QVERIFY(runMainQueueUntil([list] { return list->presentedViewController() != nullptr; }));
+    auto *alert = qobject_cast<UIAlertController *>(list->presentedViewController());
+    QVERIFY(alert);
+    QVERIFY(alert->message().startsWith(QStringLiteral("Your routes could not be read.")));
+    QVERIFY(RouteArchiveFixture::settle(list));
+    QCOMPARE(list->numberOfRows(list->tableView), 0);
     list->dismissViewControllerAnimated(false);
 }
 

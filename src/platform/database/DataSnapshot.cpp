@@ -3,16 +3,65 @@
 #include "KeyOrder.h"
 
 #include <algorithm>
+#include <mutex>
+
+// A value still in the database: its path, its source, and once loaded the value itself. A
+// node read with its children on demand also knows its child keys.
+struct DataSnapshot::Deferred
+{
+    std::shared_ptr<const SnapshotSource> source;
+    DatabasePath path;
+    std::optional<QStringList> childKeys;
+    std::once_flag loaded;
+    QVariant value;
+
+    const QVariant &load()
+    {
+        std::call_once(loaded, [this] { value = source->load(path); });
+        return value;
+    }
+};
+
+DataSnapshot DataSnapshot::withChildrenOnDemand(const DatabasePath &path, QStringList childKeys,
+                                                std::shared_ptr<const SnapshotSource> source)
+{
+    DataSnapshot snapshot(path.key(), QVariant());
+    snapshot.m_deferred = std::make_shared<Deferred>();
+    snapshot.m_deferred->source = std::move(source);
+    snapshot.m_deferred->path = path;
+    snapshot.m_deferred->childKeys = std::move(childKeys);
+    return snapshot;
+}
+
+DataSnapshot DataSnapshot::deferredChild(const QString &key) const
+{
+    DataSnapshot child(key, QVariant());
+    child.m_deferred = std::make_shared<Deferred>();
+    child.m_deferred->source = m_deferred->source;
+    child.m_deferred->path = m_deferred->path.child(key);
+    return child;
+}
+
+QVariant DataSnapshot::value() const
+{
+    return m_deferred ? m_deferred->load() : m_value;
+}
 
 QList<DataSnapshot> DataSnapshot::children() const
 {
-    if (m_value.metaType().id() != QMetaType::QVariantMap)
-        return {};
-    const QVariantMap map = m_value.toMap();
     QList<DataSnapshot> result;
-    result.reserve(map.size());
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        result.append(DataSnapshot(it.key(), it.value()));
+    if (m_deferred && m_deferred->childKeys) {
+        for (const QString &key : *m_deferred->childKeys)
+            result.append(deferredChild(key));
+    } else {
+        const QVariant node = value();
+        if (node.metaType().id() != QMetaType::QVariantMap)
+            return {};
+        const QVariantMap map = node.toMap();
+        result.reserve(map.size());
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            result.append(DataSnapshot(it.key(), it.value()));
+    }
     std::stable_sort(result.begin(), result.end(), [](const DataSnapshot &a, const DataSnapshot &b) {
         return KeyOrder::lessThan(a.m_key, b.m_key);
     });
@@ -21,15 +70,24 @@ QList<DataSnapshot> DataSnapshot::children() const
 
 qsizetype DataSnapshot::childrenCount() const
 {
-    return m_value.metaType().id() == QMetaType::QVariantMap ? m_value.toMap().size() : 0;
+    if (m_deferred && m_deferred->childKeys)
+        return m_deferred->childKeys->size();
+    const QVariant node = value();
+    return node.metaType().id() == QMetaType::QVariantMap ? node.toMap().size() : 0;
 }
 
 DataSnapshot DataSnapshot::childSnapshot(const QString &path) const
 {
-    const QStringList keys = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList keys = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (keys.isEmpty())
         return *this;
-    QVariant node = m_value;
+    if (m_deferred && m_deferred->childKeys) {
+        if (!m_deferred->childKeys->contains(keys.first()))
+            return DataSnapshot(keys.last(), QVariant());
+        const DataSnapshot child = deferredChild(keys.takeFirst());
+        return child.childSnapshot(keys.join(QLatin1Char('/')));
+    }
+    QVariant node = value();
     for (const QString &key : keys) {
         if (node.metaType().id() != QMetaType::QVariantMap)
             return DataSnapshot(keys.last(), QVariant());

@@ -1,22 +1,35 @@
 #pragma once
 
+#include "DatabasePath.h"
+#include "SnapshotSource.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 
 // An immutable copy of one node's value at the moment it was read. The value is a QVariantMap
 // of text keys to maps, or a QString, qint64, double or bool; a missing node is a null QVariant.
 // Copies share the data, so passing snapshots around is cheap.
+//
+// A snapshot read with its children on demand holds only the child keys at first; each child's
+// value is loaded when it is first asked for, as it stood at the moment of the read, so a large
+// subtree costs only what is looked at.
 class DataSnapshot
 {
 public:
     DataSnapshot() = default;
     DataSnapshot(QString key, QVariant value) : m_key(std::move(key)), m_value(std::move(value)) {}
+    // The map node at `path`, whose children were `childKeys` at the read.
+    static DataSnapshot withChildrenOnDemand(const DatabasePath &path, QStringList childKeys,
+                                             std::shared_ptr<const SnapshotSource> source);
 
     // The node's last path component; empty for the root.
     QString key() const { return m_key; }
-    QVariant value() const { return m_value; }
-    bool exists() const { return m_value.isValid(); }
+    // Loads the value first when it was deferred.
+    QVariant value() const;
+    bool exists() const { return m_deferred || m_value.isValid(); }
 
     // The children in the hosted database's key order; none for a leaf or a missing node.
     QList<DataSnapshot> children() const;
@@ -25,6 +38,11 @@ public:
     DataSnapshot childSnapshot(const QString &path) const;
 
 private:
+    struct Deferred;
+
+    DataSnapshot deferredChild(const QString &key) const;
+
     QString m_key;
     QVariant m_value;
+    std::shared_ptr<Deferred> m_deferred;
 };

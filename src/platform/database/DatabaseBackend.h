@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataSnapshot.h"
 #include "DatabaseError.h"
 #include "DatabasePath.h"
 
@@ -20,6 +21,7 @@ public:
     using WriteCompletion = std::function<void(std::optional<DatabaseError>)>;
     using ValueHandler = std::function<void(const QVariant &value)>;
     using ErrorHandler = std::function<void(const DatabaseError &error)>;
+    using SnapshotHandler = std::function<void(const DataSnapshot &snapshot)>;
 
     virtual ~DatabaseBackend() = default;
 
@@ -30,6 +32,16 @@ public:
 
     // Reads the node's current value once: exactly one of the handlers runs, once.
     virtual void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) = 0;
+
+    // Reads the node once like read(), but a backend may hand out a map node with only its
+    // child keys and load each child when it is first looked at, as it stood at this read.
+    // This one reads everything at once.
+    virtual void readChildrenOnDemand(const DatabasePath &path, SnapshotHandler onSnapshot, ErrorHandler onError)
+    {
+        read(path, [key = path.key(), onSnapshot = std::move(onSnapshot)](const QVariant &value) {
+            onSnapshot(DataSnapshot(key, value));
+        }, std::move(onError));
+    }
 
     // Delivers the node's value now and after every change at, above or below `path`, until
     // stopObserving(id). After a failure the observation ends and onError runs once.

@@ -86,6 +86,15 @@ void DatabaseReference::observeSingleEvent(DataEventType, SnapshotCallback callb
     }, std::move(cancel));
 }
 
+void DatabaseReference::observeSingleEventWithChildrenOnDemand(SnapshotCallback callback, CancelCallback cancel) const
+{
+    if (auto error = pathError()) {
+        failLater(cancel, *error);
+        return;
+    }
+    m_backend->readChildrenOnDemand(m_path, std::move(callback), std::move(cancel));
+}
+
 DatabaseReference::ObserverHandle DatabaseReference::observe(DataEventType, SnapshotCallback callback,
                                                              CancelCallback cancel) const
 {

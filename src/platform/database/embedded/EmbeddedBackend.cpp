@@ -1,5 +1,6 @@
 #include "EmbeddedBackend.h"
 
+#include "PinnedReadSource.h"
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ private:
 };
 
 EmbeddedBackend::EmbeddedBackend(const QString &filePath)
-    : m_observers(std::make_shared<ObserverTable>()), m_worker([this](std::vector<Job> &jobs) { handle(jobs); })
+    : m_filePath(filePath), m_observers(std::make_shared<ObserverTable>()), m_worker([this](std::vector<Job> &jobs) { handle(jobs); })
 {
     // An open failure is kept by the store and reported by every operation.
     m_worker.post(std::function<void()>([this, filePath] { m_store.open(filePath); }));
@@ -82,6 +83,20 @@ void EmbeddedBackend::read(const DatabasePath &path, ValueHandler onValue, Error
         postToMain([onValue, onError, result] {
             if (!result.error)
                 onValue(result.value);
+            else if (onError)
+                onError(*result.error);
+        });
+    }));
+}
+
+void EmbeddedBackend::readChildrenOnDemand(const DatabasePath &path, SnapshotHandler onSnapshot, ErrorHandler onError)
+{
+    // On the worker, between writes: the pinned read sees each write made before this call.
+    m_worker.post(std::function<void()>([this, path, onSnapshot = std::move(onSnapshot), onError = std::move(onError)] {
+        PinnedReadSource::Result result = PinnedReadSource::read(m_filePath, path);
+        postToMain([onSnapshot, onError, result] {
+            if (!result.error)
+                onSnapshot(result.snapshot);
             else if (onError)
                 onError(*result.error);
         });

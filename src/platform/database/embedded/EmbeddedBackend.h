@@ -29,6 +29,8 @@ public:
 
     void write(const DatabasePath &path, const QVariant &value, WriteCompletion done) override;
     void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
+    // Map nodes come with their child keys; children load from a pinned read (PinnedReadSource).
+    void readChildrenOnDemand(const DatabasePath &path, SnapshotHandler onSnapshot, ErrorHandler onError) override;
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
     void waitUntilIdle() override;
@@ -59,6 +61,7 @@ private:
     void reportSnapshot(const QList<ObserverId> &ids, const DatabasePath &path, Report &report);
     void send(Report report);
 
+    const QString m_filePath;
     // Worker thread only.
     SqliteTreeStore m_store;
     QHash<ObserverId, DatabasePath> m_observedPaths;

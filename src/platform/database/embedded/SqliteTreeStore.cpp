@@ -54,10 +54,12 @@ std::optional<DatabaseError> SqliteTreeStore::open(const QString &filePath)
 bool SqliteTreeStore::prepareStatements()
 {
     return m_begin.prepare(m_db, "BEGIN IMMEDIATE")
+        && m_beginSnapshot.prepare(m_db, "BEGIN DEFERRED")
         && m_commit.prepare(m_db, "COMMIT")
         && m_rollback.prepare(m_db, "ROLLBACK")
         && m_selectLeaf.prepare(m_db, "SELECT type, value FROM nodes WHERE path = ?1")
         && m_selectRange.prepare(m_db, "SELECT path, type, value FROM nodes WHERE path >= ?1 AND path < ?2 ORDER BY path")
+        && m_selectNext.prepare(m_db, "SELECT path FROM nodes WHERE path > ?1 AND path < ?2 ORDER BY path LIMIT 1")
         && m_deleteLeaf.prepare(m_db, "DELETE FROM nodes WHERE path = ?1")
         && m_deleteRange.prepare(m_db, "DELETE FROM nodes WHERE path >= ?1 AND path < ?2")
         && m_insert.prepare(m_db, "INSERT INTO nodes (path, type, value) VALUES (?1, ?2, ?3)");
@@ -69,6 +71,15 @@ std::optional<DatabaseError> SqliteTreeStore::begin()
         return m_openError;
     if (!m_begin.execute())
         return failure(QStringLiteral("start a write"));
+    return std::nullopt;
+}
+
+std::optional<DatabaseError> SqliteTreeStore::beginSnapshot()
+{
+    if (m_openError)
+        return m_openError;
+    if (!m_beginSnapshot.execute())
+        return failure(QStringLiteral("start a read"));
     return std::nullopt;
 }
 
@@ -170,18 +181,13 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
     if (m_openError)
         return {QVariant(), m_openError};
     const QByteArray encoded = encodedPath(path);
-
-    m_selectLeaf.bindText(1, encoded);
-    int result = m_selectLeaf.step();
-    if (result == SQLITE_ROW) {
-        QVariant leaf = leafValue(m_selectLeaf, 0, 1);
-        m_selectLeaf.reset();
-        return {leaf, std::nullopt};
-    }
-    m_selectLeaf.reset();
-    if (result != SQLITE_DONE)
+    QVariant leaf;
+    if (!readLeaf(encoded, leaf))
         return {QVariant(), failure(QStringLiteral("read \"%1\"").arg(path.toString()))};
+    if (leaf.isValid())
+        return {leaf, std::nullopt};
 
+    int result = SQLITE_DONE;
     const QByteArray start = rangeStart(encoded), end = rangeEnd(encoded);
     m_selectRange.bindText(1, start);
     m_selectRange.bindText(2, end);
@@ -192,6 +198,52 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
     if (result != SQLITE_DONE)
         return {QVariant(), failure(QStringLiteral("read \"%1\"").arg(path.toString()))};
     return {builder.take(), std::nullopt};
+}
+
+SqliteTreeStore::ChildListing SqliteTreeStore::listChildren(const DatabasePath &path)
+{
+    ChildListing listing;
+    if (m_openError) {
+        listing.error = m_openError;
+        return listing;
+    }
+    const QByteArray encoded = encodedPath(path);
+    const QByteArray start = rangeStart(encoded), end = rangeEnd(encoded);
+    bool ok = readLeaf(encoded, listing.leaf);
+    // Each step finds the first row past the children seen so far, takes its child key, and
+    // then skips that child's rows: past its own row for a leaf, past "key/" followed by a byte
+    // that UTF-8 never uses for a map. Keys sharing a prefix ("k!", "k") sort before "k/", so
+    // the skip passes no row of another child.
+    for (QByteArray after = start; ok && !listing.leaf.isValid();) {
+        m_selectNext.bindText(1, after);
+        m_selectNext.bindText(2, end);
+        const int result = m_selectNext.step();
+        if (result != SQLITE_ROW) {
+            ok = result == SQLITE_DONE;
+            m_selectNext.reset();
+            break;
+        }
+        const QByteArray row = m_selectNext.columnText(0).toByteArray();
+        m_selectNext.reset();
+        const QByteArrayView relative = QByteArrayView(row).sliced(start.size());
+        const qsizetype slash = relative.indexOf('/');
+        const QByteArrayView key = slash < 0 ? relative : relative.first(slash);
+        listing.childKeys.append(QString::fromUtf8(key));
+        after = slash < 0 ? row : start + key.toByteArray() + "/\xff";
+    }
+    if (!ok)
+        listing.error = failure(QStringLiteral("read \"%1\"").arg(path.toString()));
+    return listing;
+}
+
+bool SqliteTreeStore::readLeaf(const QByteArray &path, QVariant &leaf)
+{
+    m_selectLeaf.bindText(1, path);
+    const int result = m_selectLeaf.step();
+    if (result == SQLITE_ROW)
+        leaf = leafValue(m_selectLeaf, 0, 1);
+    m_selectLeaf.reset();
+    return result == SQLITE_ROW || result == SQLITE_DONE;
 }
 
 QVariant SqliteTreeStore::leafValue(const SqliteStatement &row, int typeColumn, int valueColumn)

@@ -5,6 +5,7 @@
 #include "RecentStrings.h"
 #include "SqliteStatement.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -51,6 +52,20 @@ public:
     // Reads see the writes of an open transaction.
     ReadResult read(const DatabasePath &path);
 
+    struct ChildListing
+    {
+        QVariant leaf;          // the node's value when it is a leaf
+        QStringList childKeys;  // otherwise its children's keys, in byte order; none when missing
+        std::optional<DatabaseError> error;
+    };
+    // What read() would give, without reading below the node's children: one index seek per
+    // child, however large the children are.
+    ChildListing listChildren(const DatabasePath &path);
+
+    // Starts a read transaction that stays open until the store closes: from the first read on,
+    // every read sees the database as it stood then, whatever other connections write.
+    std::optional<DatabaseError> beginSnapshot();
+
 private:
     enum class LeafType { Text = 0, Integer = 1, Real = 2, Boolean = 3 };
 
@@ -59,12 +74,14 @@ private:
     bool removeSubtree(const QByteArray &path);
     bool insertTree(const QByteArray &path, const QVariant &value);
     bool insertLeaf(const QByteArray &path, const QVariant &value);
+    // False on a read error; `leaf` stays null when the node is not a leaf.
+    bool readLeaf(const QByteArray &path, QVariant &leaf);
     QVariant leafValue(const SqliteStatement &row, int typeColumn, int valueColumn);
     DatabaseError failure(const QString &action) const;
 
     sqlite3 *m_db = nullptr;
     std::optional<DatabaseError> m_openError;
-    SqliteStatement m_begin, m_commit, m_rollback;
-    SqliteStatement m_selectLeaf, m_selectRange, m_deleteLeaf, m_deleteRange, m_insert;
+    SqliteStatement m_begin, m_beginSnapshot, m_commit, m_rollback;
+    SqliteStatement m_selectLeaf, m_selectRange, m_selectNext, m_deleteLeaf, m_deleteRange, m_insert;
     RecentStrings m_readTexts;
 };
