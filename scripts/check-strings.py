@@ -18,7 +18,9 @@ ROOT = Path(__file__).resolve().parent.parent
 TABLES = {lang: ROOT / "resources" / "strings" / f"{lang}.json" for lang in ("en", "tr")}
 SOURCES = [ROOT / "src", ROOT / "resources" / "storyboards"]
 # localized("key"), localized(QStringLiteral("key")), Bundle::main().localizedString(u"key"_s)...
-LOOKUP = re.compile(r'localized(?:String)?\(\s*(?:QStringLiteral\(|QLatin1String\(|u)?"((?:[^"\\]|\\.)*)"')
+# A key split over lines as adjacent literals ("a " "b") is read whole.
+LITERAL = r'"(?:[^"\\]|\\.)*"'
+LOOKUP = re.compile(r'localized(?:String)?\(\s*(?:QStringLiteral\(|QLatin1String\(|u)?((?:' + LITERAL + r'\s*)+)')
 
 
 def used_keys():
@@ -27,10 +29,11 @@ def used_keys():
         for path in sorted(folder.rglob("*")):
             if path.suffix not in (".cpp", ".h", ".qml"):
                 continue
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-                for match in LOOKUP.finditer(line):
-                    key = json.loads(f'"{match.group(1)}"')
-                    keys.setdefault(key, f"{path.relative_to(ROOT)}:{number}")
+            text = path.read_text(encoding="utf-8")
+            for match in LOOKUP.finditer(text):
+                key = "".join(json.loads(part) for part in re.findall(LITERAL, match.group(1)))
+                number = text.count("\n", 0, match.start()) + 1
+                keys.setdefault(key, f"{path.relative_to(ROOT)}:{number}")
     return keys
 
 

@@ -181,7 +181,11 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
 
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    screen->presentViewController(new UIActivityViewController(picture, QString()), false);
+    auto *share = new UIActivityViewController(picture, QString());
+    screen->presentViewController(share, false);
+    settle();
+    m_renderer->grab(0);
+    share->userDidChoose(QStringLiteral("Save Image"));  // the save dialog over the sheet
     settle();
     m_renderer->grab(0);
     screen->dismissViewControllerAnimated(false);

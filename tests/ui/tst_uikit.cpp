@@ -1,4 +1,5 @@
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStoryboard.h"
@@ -6,6 +7,10 @@
 #include "platform/ui/UIWindow.h"
 #include "support/TestDataDirectory.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -48,6 +53,9 @@ private slots:
     void textFieldsRefuseEveryEditAction();
     void windowResizeReachesVisibleScreens();
     void storyboardStopsOnMissingOrMistypedScene();
+    void shareSheetSavesThePictureWhereTheUserChose_data();
+    void shareSheetSavesThePictureWhereTheUserChose();
+    void shareSheetKeepsAFailedSaveOpenWithTheReason();
 };
 
 void UIKitTest::viewLoadsOnceAndAppearsOnEveryReturn()
@@ -155,6 +163,73 @@ void UIKitTest::storyboardStopsOnMissingOrMistypedScene()
     } catch (const std::runtime_error &stop) {
         QVERIFY(QString::fromUtf8(stop.what()).contains(QStringLiteral("OtherViewController")));
     }
+}
+
+void UIKitTest::shareSheetSavesThePictureWhereTheUserChose_data()
+{
+    QTest::addColumn<QString>("chosenName");
+    QTest::addColumn<QString>("savedName");
+    QTest::newRow("as typed") << "route.png" << "route.png";
+    QTest::newRow("png added without suffix") << "route" << "route.png";
+}
+
+void UIKitTest::shareSheetSavesThePictureWhereTheUserChose()
+{
+    QFETCH(QString, chosenName);
+    QFETCH(QString, savedName);
+    QTemporaryDir folder;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    UIViewController presenter;
+    auto *sheet = new UIActivityViewController(picture, QString());
+    std::optional<std::pair<QString, bool>> outcome;
+    sheet->setCompletion([&](const QString &activity, bool completed) { outcome = {activity, completed}; });
+    presenter.presentViewController(sheet, false);
+
+    QVERIFY(sheet->suggestedSaveFile().fileName().endsWith(QStringLiteral(".png")));
+    sheet->userDidChoose(QStringLiteral("Save Image"));
+    QVERIFY(sheet->choosingSaveLocation());
+    sheet->userDidCancelSaveLocation();  // back to the sheet, nothing written
+    QVERIFY(!sheet->choosingSaveLocation());
+    QCOMPARE(presenter.presentedViewController(), sheet);
+
+    sheet->userDidChoose(QStringLiteral("Save Image"));
+    sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(folder.filePath(chosenName)));
+    QVERIFY(runMainQueueUntil([&] { return outcome.has_value(); }));
+    QCOMPARE(*outcome, std::make_pair(QStringLiteral("Save Image"), true));
+    QCOMPARE(QImage(folder.filePath(savedName)).size(), picture.size());
+}
+
+void UIKitTest::shareSheetKeepsAFailedSaveOpenWithTheReason()
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("kept.png"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
+    file.close();
+    const QString directory = folder.filePath(QStringLiteral("folder.png"));
+    QVERIFY(QDir().mkdir(directory));
+
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    UIViewController presenter;
+    auto *sheet = new UIActivityViewController(picture, QString());
+    bool finished = false;
+    sheet->setCompletion([&](const QString &, bool) { finished = true; });
+    presenter.presentViewController(sheet, false);
+    // Below a file, and over a folder: neither can be written, whoever runs the test.
+    for (const QString &target : {existing + QStringLiteral("/new.png"), directory}) {
+        sheet->userDidChoose(QStringLiteral("Save Image"));
+        sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(target));
+        QVERIFY(sheet->saveError().startsWith(QStringLiteral("The picture could not be saved to ")));
+        QVERIFY(sheet->saveError().contains(QDir::toNativeSeparators(target)));
+        QVERIFY(!sheet->choosingSaveLocation());
+    }
+    runMainQueueFor(50);
+    QVERIFY(!finished);
+    QCOMPARE(presenter.presentedViewController(), sheet);
+    QCOMPARE(QFile(existing).size(), 7);
+    QVERIFY(QFileInfo(directory).isDir());
 }
 
 QTEST_MAIN(UIKitTest)

@@ -1,29 +1,31 @@
 #include "ShotsCommand.h"
 
 #include "CommandLine.h"
+#include "MapScreenDriver.h"
 #include "SampleTableViewController.h"
 #include "app/AppContainer.h"
 #include "app/LoadingOverlay.h"
 #include "app/UtilsClass.h"
-#include "platform/foundation/DispatchQueue.h"
-#include "MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/location/nmea/NmeaDecoder.h"
-#include "routes/RouteListViewController.h"
-#include "platform/ui/UITableView.h"
-#include <QFile>
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/location/LocationService.h"
-#include "speedometer/MapViewController.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIStackView.h"
+#include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIStackView.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/WindowRenderer.h"
+#include "routes/RouteDetailViewController.h"
+#include "routes/RouteListViewController.h"
+#include "speedometer/MapViewController.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <vector>
 
@@ -48,6 +50,8 @@ void dismissAll(UIViewController *base, MapViewController *map)
     if (base->presentedViewController())
         base->dismissViewControllerAnimated(false);
     if (auto *navigation = qobject_cast<UINavigationController *>(base)) {
+        if (UIViewController *top = navigation->topViewController(); top && top->presentedViewController())
+            top->dismissViewControllerAnimated(false);
         while (navigation->viewControllers().size() > 1)
             navigation->popViewControllerAnimated(false);
     }
@@ -72,6 +76,28 @@ void openRouteList(MapViewController *map)
 {
     map->archiveButton->touchUpInside();
     runMainQueueFor(800);
+}
+
+// The newest route's detail screen, opened from the route list as a user would.
+RouteDetailViewController *openNewestRoute(UIViewController *base, MapViewController *map)
+{
+    openRouteList(map);
+    auto *navigation = qobject_cast<UINavigationController *>(base);
+    if (auto *list = qobject_cast<RouteListViewController *>(navigation->topViewController()))
+        list->tableView->userDidSelect(0);
+    runMainQueueFor(1200);
+    return qobject_cast<RouteDetailViewController *>(navigation->topViewController());
+}
+
+// The share sheet of the newest route's detail screen.
+UIActivityViewController *shareNewestRoute(UIViewController *base, MapViewController *map)
+{
+    RouteDetailViewController *detail = openNewestRoute(base, map);
+    if (!detail)
+        return nullptr;
+    detail->shareButton->touchUpInside();
+    waitForTransitions();
+    return qobject_cast<UIActivityViewController *>(detail->presentedViewController());
 }
 
 UINavigationController *presentSampleNavigation(UIViewController *base, bool withEmptyMessage)
@@ -135,13 +161,12 @@ std::vector<Shot> shots()
              recordDemoDrive(map);
              openRouteList(map);
          }},
-        {QStringLiteral("route-detail"),
+        {QStringLiteral("route-detail"), [](UIViewController *base, MapViewController *map) { openNewestRoute(base, map); }},
+        {QStringLiteral("route-share"), [](UIViewController *base, MapViewController *map) { shareNewestRoute(base, map); }},
+        {QStringLiteral("route-save-image"),
          [](UIViewController *base, MapViewController *map) {
-             openRouteList(map);
-             auto *navigation = qobject_cast<UINavigationController *>(base);
-             if (auto *list = qobject_cast<RouteListViewController *>(navigation->topViewController()))
-                 list->tableView->userDidSelect(0);
-             runMainQueueFor(1200);
+             if (UIActivityViewController *sheet = shareNewestRoute(base, map))
+                 sheet->userDidChoose(QStringLiteral("Save Image"));
          }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {

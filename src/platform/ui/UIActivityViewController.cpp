@@ -1,19 +1,36 @@
 #include "UIActivityViewController.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 const QString SaveImage = QStringLiteral("Save Image");
 const QString Copy = QStringLiteral("Copy");
+
+// Written whole or not at all: a failed save leaves any file already there as it was.
+std::optional<QString> savePicture(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!image.save(&file, "PNG"))
+        return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("PNG encoding failed");
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
 }
 
 UIActivityViewController::UIActivityViewController(QImage image, QString text, QObject *parent)
-    : UIViewController(parent), m_image(std::move(image)), m_text(std::move(text))
+    : UIViewController(parent), m_image(std::move(image)), m_text(std::move(text)),
+      m_suggestedName(Clock::now().toString(QStringLiteral("'Tachora 'yyyy-MM-dd HH.mm.ss'.png'")))
 {
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
 }
@@ -32,9 +49,26 @@ QString UIActivityViewController::summary() const
     return m_image.isNull() ? m_text : QStringLiteral("%1 x %2").arg(m_image.width()).arg(m_image.height());
 }
 
+QUrl UIActivityViewController::saveFolder() const
+{
+    // A user without a pictures folder starts at home.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+}
+
+QUrl UIActivityViewController::suggestedSaveFile() const
+{
+    return QUrl::fromLocalFile(QDir(saveFolder().toLocalFile()).filePath(m_suggestedName));
+}
+
 void UIActivityViewController::userDidChoose(const QString &activity)
 {
-    finish(activity, perform(activity));
+    if (activity == Copy) {
+        copy();
+        finish(activity, true);
+    } else if (activity == SaveImage && !m_image.isNull()) {
+        setSaveState(true, QString());
+    }
 }
 
 void UIActivityViewController::userDidCancel()
@@ -42,28 +76,43 @@ void UIActivityViewController::userDidCancel()
     finish(QString(), false);
 }
 
-bool UIActivityViewController::perform(const QString &activity)
+void UIActivityViewController::userDidChooseSaveLocation(const QUrl &file)
 {
-    if (activity == Copy) {
-        if (!m_image.isNull())
-            QGuiApplication::clipboard()->setImage(m_image);
-        else
-            QGuiApplication::clipboard()->setText(m_text);
-        return true;
+    QString path = file.toLocalFile();
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    const std::optional<QString> failure = path.isEmpty() ? std::optional(QStringLiteral("not a local file"))
+                                                          : savePicture(m_image, path);
+    if (!failure) {
+        setSaveState(false, QString());
+        finish(SaveImage, true);
+        return;
     }
-    if (activity == SaveImage && !m_image.isNull()) {
-        QString path = m_savePath;
-        if (path.isEmpty()) {
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-            QDir().mkpath(folder);
-            path = QDir(folder).filePath(Clock::now().toString(QStringLiteral("'Tachora 'yyyy-MM-dd HH.mm.ss'.png'")));
-        }
-        const bool saved = m_image.save(path);
-        if (!saved)
-            qWarning("Could not save the picture to %s", qPrintable(path));
-        return saved;
-    }
-    return false;
+    const QString shownPath = path.isEmpty() ? file.toDisplayString() : QDir::toNativeSeparators(path);
+    setSaveState(false, localized(QStringLiteral("The picture could not be saved to %1.")).arg(shownPath)
+                            + u' ' + *failure);
+}
+
+void UIActivityViewController::userDidCancelSaveLocation()
+{
+    setSaveState(false, m_saveError);
+}
+
+void UIActivityViewController::copy()
+{
+    if (!m_image.isNull())
+        QGuiApplication::clipboard()->setImage(m_image);
+    else
+        QGuiApplication::clipboard()->setText(m_text);
+}
+
+void UIActivityViewController::setSaveState(bool choosing, const QString &error)
+{
+    if (choosing == m_choosingSaveLocation && error == m_saveError)
+        return;
+    m_choosingSaveLocation = choosing;
+    m_saveError = error;
+    emit saveStateChanged();
 }
 
 void UIActivityViewController::finish(const QString &activity, bool completed)

@@ -4,14 +4,23 @@
 
 #include <QImage>
 #include <QStringList>
+#include <QUrl>
 
 // The share sheet: offers what can be done with the shared items (a picture, a text, an
 // address) and reports the chosen activity, or none when the user cancels.
+//
+// "Save Image" asks where to save first: the renderer opens a file dialog while
+// choosingSaveLocation is true and answers with the chosen file or a cancel. A picture that
+// cannot be written keeps the sheet open with saveError, so the user can pick another place.
 class UIActivityViewController : public UIViewController
 {
     Q_OBJECT
     Q_PROPERTY(QStringList activities READ activities CONSTANT)
     Q_PROPERTY(QString summary READ summary CONSTANT)
+    Q_PROPERTY(bool choosingSaveLocation READ choosingSaveLocation NOTIFY saveStateChanged)
+    Q_PROPERTY(QUrl saveFolder READ saveFolder CONSTANT)
+    Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile CONSTANT)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveStateChanged)
 
 public:
     using Completion = std::function<void(const QString &activity, bool completed)>;
@@ -22,18 +31,31 @@ public:
     QStringList activities() const;
     QString summary() const;
     void setCompletion(Completion completion) { m_completion = std::move(completion); }
-    // Where "Save Image" writes; the renderer asks the user, the default is the pictures folder.
-    void setSavePath(const QString &path) { m_savePath = path; }
+
+    bool choosingSaveLocation() const { return m_choosingSaveLocation; }
+    // The user's pictures folder (home without one), and a file there named after the time.
+    QUrl saveFolder() const;
+    QUrl suggestedSaveFile() const;
+    QString saveError() const { return m_saveError; }
 
     Q_INVOKABLE void userDidChoose(const QString &activity);
     Q_INVOKABLE void userDidCancel();
+    // The file dialog's answer. A name without a suffix gets ".png".
+    Q_INVOKABLE void userDidChooseSaveLocation(const QUrl &file);
+    Q_INVOKABLE void userDidCancelSaveLocation();
+
+signals:
+    void saveStateChanged();
 
 private:
-    bool perform(const QString &activity);
+    void copy();
+    void setSaveState(bool choosing, const QString &error);
     void finish(const QString &activity, bool completed);
 
     QImage m_image;
     QString m_text;
-    QString m_savePath;
+    QString m_suggestedName;
+    bool m_choosingSaveLocation = false;
+    QString m_saveError;
     Completion m_completion;
 };

@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Dialogs
 import Tachora.UI
 
-// The share sheet: what can be done with the shared item, and Cancel.
+// The share sheet: what can be done with the shared item, and Cancel. "Save Image" asks for the
+// file with the platform's save dialog.
 Rectangle {
     id: root
     property var controller: null
@@ -9,6 +11,8 @@ Rectangle {
     MouseArea { anchors.fill: parent; onClicked: root.controller.userDidCancel() }
 
     Rectangle {
+        // The save dialog takes the sheet's place while it is open.
+        visible: !(root.controller && root.controller.choosingSaveLocation)
         width: root.width - 16
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.height - height - 16
@@ -24,6 +28,15 @@ Rectangle {
                 text: root.controller ? root.controller.summary : ""
                 color: "#555"; font.family: "Rubik"; font.pixelSize: 13
                 verticalAlignment: Text.AlignVCenter
+            }
+            Text {
+                objectName: "saveError"
+                x: 16; width: parent.width - 32
+                visible: text !== ""
+                bottomPadding: 8
+                text: root.controller ? root.controller.saveError : ""
+                color: "#d70015"; font.family: "Rubik"; font.pixelSize: 13
+                wrapMode: Text.Wrap
             }
             Repeater {
                 model: (root.controller ? root.controller.activities : []).concat(["Cancel"])
@@ -43,6 +56,27 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        title: Assets.localized("Save Image")
+        fileMode: FileDialog.SaveFile
+        acceptLabel: Assets.localized("Save")
+        rejectLabel: Assets.localized("Cancel")
+        nameFilters: [Assets.localized("PNG pictures") + " (*.png)"]
+        currentFolder: root.controller ? root.controller.saveFolder : ""
+        selectedFile: root.controller ? root.controller.suggestedSaveFile : ""
+        onAccepted: root.controller.userDidChooseSaveLocation(selectedFile)
+        onRejected: root.controller.userDidCancelSaveLocation()
+    }
+
+    Connections {
+        target: root.controller
+        function onSaveStateChanged() {
+            if (root.controller.choosingSaveLocation && !saveDialog.visible)
+                saveDialog.open()
         }
     }
 }
