@@ -1,7 +1,5 @@
 #include "RouteCoordinates.h"
 
-#include <QStringTokenizer>
-
 #include <array>
 #include <charconv>
 
@@ -36,14 +34,19 @@ namespace RouteCoordinates {
 
 std::optional<CLLocationCoordinate2D> fromXY(const QString &xy)
 {
+    // The first two non-empty pieces between commas; a plain scan, as these texts are short
+    // and a general tokenizer costs more than the numbers themselves.
     std::array<QStringView, 2> pieces;
-    qsizetype found = 0;
-    for (QStringView piece : QStringTokenizer(xy, u',', Qt::SkipEmptyParts)) {
-        pieces[size_t(found++)] = piece;
-        if (found == 2)
-            break;
+    size_t found = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= xy.size() && found < pieces.size(); ++i) {
+        if (i < xy.size() && xy[i] != u',')
+            continue;
+        if (i > start)
+            pieces[found++] = QStringView(xy).sliced(start, i - start);
+        start = i + 1;
     }
-    if (found < 2)
+    if (found < pieces.size())
         return std::nullopt;
     const std::optional<double> longitude = decimal(pieces[0]);
     const std::optional<double> latitude = decimal(pieces[1]);

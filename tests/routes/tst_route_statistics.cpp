@@ -192,6 +192,7 @@ void RouteStatisticsTest::positionsFromXY_data()
     QTest::newRow("longitude first") << "28.97953,41.015137" << true << 41.015137 << 28.97953;
     QTest::newRow("empty pieces dropped") << ",29.0,,41.0" << true << 41.0 << 29.0;
     QTest::newRow("extra pieces ignored") << "29,41,junk" << true << 41.0 << 29.0;
+    QTest::newRow("trailing comma") << "29,41," << true << 41.0 << 29.0;
     QTest::newRow("exponent") << "1e-05,41" << true << 41.0 << 1e-05;
     QTest::newRow("space inside a piece") << "29.0, 41.0" << false << 0.0 << 0.0;
     QTest::newRow("one piece") << "29.0" << false << 0.0 << 0.0;
