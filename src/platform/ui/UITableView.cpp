@@ -1,10 +1,16 @@
 #include "UITableView.h"
 
 #include "UILabel.h"
+#include "platform/foundation/Bundle.h"
 
 double UITableViewDelegate::heightForRow(UITableView *table, int)
 {
     return table->rowHeight();
+}
+
+QString UITableViewDelegate::titleForDeleteConfirmation(UITableView *, int)
+{
+    return localized(QStringLiteral("Delete"));
 }
 
 void UITableView::setBackgroundView(UIView *view)
@@ -72,6 +78,11 @@ void UITableView::userDidDelete(int row)
 {
     if (canDelete(row))
         m_dataSource->commitDelete(this, row);
+}
+
+QString UITableView::deleteTitleAt(int row)
+{
+    return m_delegate ? m_delegate->titleForDeleteConfirmation(this, row) : localized(QStringLiteral("Delete"));
 }
 
 double UITableView::heightAt(int row)

@@ -21,6 +21,8 @@ public:
     virtual ~UITableViewDelegate() = default;
     virtual void didSelectRow(UITableView *, int) {}
     virtual double heightForRow(UITableView *table, int row);
+    // The label of the button a delete swipe reveals; the platform's own "Delete" by default.
+    virtual QString titleForDeleteConfirmation(UITableView *table, int row);
 };
 
 class UITableView : public UIReusingListView
@@ -53,6 +55,7 @@ public:
     void userDidSelect(int row) override;
     Q_INVOKABLE bool canDelete(int row);
     Q_INVOKABLE void userDidDelete(int row);
+    Q_INVOKABLE QString deleteTitleAt(int row);
     Q_INVOKABLE double heightAt(int row);
 
 private:

@@ -36,7 +36,7 @@ KitView {
                 width: 88
                 color: "#e5484d"
                 visible: content.x < 0
-                Text { anchors.centerIn: parent; text: Assets.localized("Delete"); color: "white"; font.family: "Rubik"; font.pixelSize: 16 }
+                Text { anchors.centerIn: parent; text: root.view ? root.view.deleteTitleAt(row.index) : ""; color: "white"; font.family: "Rubik"; font.pixelSize: 16 }
                 TapHandler { onTapped: { content.x = 0; root.view.userDidDelete(row.index) } }
             }
             Item {
