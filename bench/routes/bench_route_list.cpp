@@ -3,8 +3,8 @@
 // the time to load one route's points when it is opened. Prints milliseconds as JSON. Goal:
 // under 500 ms to the filled table.
 #include "app/AppDelegate.h"
-#include "app/InstallKey.h"
-#include "app/LoadingOverlay.h"
+#include "screenkit/InstallKey.h"
+#include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"

@@ -3,7 +3,7 @@
 #include "AppContainer.h"
 #include "CloudConfiguration.h"
 #include "FontRegistration.h"
-#include "InstallKey.h"
+#include "screenkit/InstallKey.h"
 #include "QmlTypes.h"
 #include "SceneRegistry.h"
 #include "platform/database/Database.h"
@@ -12,8 +12,6 @@
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/services/PushClient.h"
 #include "platform/storage/Storage.h"
-#include "routes/RouteListBuilder.h"
-#include "speedometer/MapViewController.h"
 
 namespace {
 constexpr int PushLogLevel = 6;
@@ -24,7 +22,6 @@ AppDelegate::AppDelegate(Overrides overrides, QObject *parent) : QObject(parent)
 bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions)
 {
     registerScenes();
-    MapViewController::setScreenFactories([] { return RouteListBuilder::make(); }, {}, {});
     registerAppQmlTypes();
     installPermissionPrompts();
     PlatformSettingsViewController::registerAsSettingsHandler();

@@ -1,6 +1,6 @@
 #include "SceneRegistry.h"
 
-#include "LaunchScreenViewController.h"
+#include "onboarding/LaunchScreenViewController.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapViewController.h"

@@ -2,7 +2,7 @@
 
 #include "DrawLine.h"
 #include "RouteDetailViewModel.h"
-#include "app/BaseViewController.h"
+#include "screenkit/BaseViewController.h"
 #include "platform/location/CLLocationCoordinate2D.h"
 #include "platform/map/MKMapView.h"
 #include "platform/map/MKMapViewDelegate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SceneBuilder.h"
+#include "screenkit/SceneBuilder.h"
 
 // The route detail's view model: only the link back to the screen, which needs nothing of it.
 class RouteDetailViewModelDelegate

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RouteListViewModel.h"
-#include "app/BaseViewController.h"
+#include "screenkit/BaseViewController.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/ui/UITableView.h"
 

@@ -3,7 +3,9 @@
 #include "MapViewController.h"
 #include "MapViewModel.h"
 
-MapViewController *MapBuilder::make()
+MapViewController *MapBuilder::make(MapScreens screens)
 {
-    return buildScene<MapViewController, MapViewModel>(QStringLiteral("Map"), QStringLiteral("MapViewController"));
+    auto *map = buildScene<MapViewController, MapViewModel>(QStringLiteral("Map"), QStringLiteral("MapViewController"));
+    map->screens = std::move(screens);
+    return map;
 }

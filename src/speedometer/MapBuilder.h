@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MapScreens.h"
+
 class MapViewController;
 
 struct MapBuilder
 {
-    static MapViewController *make();
+    static MapViewController *make(MapScreens screens = {});
 };

@@ -3,11 +3,11 @@
 #include "PointRecord.h"
 #include "RouteKey.h"
 #include "SpeedReadout.h"
-#include "app/AppSettingsPage.h"
-#include "app/DarkColor.h"
-#include "app/InstallKey.h"
-#include "app/UtilsClass.h"
-#include "app/ViewStyling.h"
+#include "screenkit/AppSettingsPage.h"
+#include "screenkit/DarkColor.h"
+#include "screenkit/InstallKey.h"
+#include "screenkit/UtilsClass.h"
+#include "screenkit/ViewStyling.h"
 #include "menu/kReviewMe.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -43,17 +43,6 @@ const QString AnnotationIdentifier = QStringLiteral("Annotation");
 constexpr int TrackingRequestDelayMs = 1000;
 constexpr double RecordingCameraAltitude = 2000;
 constexpr int ReviewThreshold = 2;
-
-struct Screens
-{
-    MapViewController::ScreenFactory archive, menu, photos;
-};
-
-Screens &screens()
-{
-    static Screens factories;
-    return factories;
-}
 
 bool unitIsKmh()
 {
@@ -113,11 +102,6 @@ MapViewController::~MapViewController()
 {
     locationManager->setDelegate(nullptr);
     mapkit->setDelegate(nullptr);
-}
-
-void MapViewController::setScreenFactories(ScreenFactory archive, ScreenFactory menu, ScreenFactory photos)
-{
-    screens() = {std::move(archive), std::move(menu), std::move(photos)};
 }
 
 void MapViewController::viewDidLoad()
@@ -298,20 +282,20 @@ void MapViewController::recordButtonTapped()
 
 void MapViewController::archiveButtonTapped()
 {
-    openScreen(screens().archive);
+    openScreen(screens.archive);
 }
 
 void MapViewController::menuButtonTapped()
 {
-    openScreen(screens().menu);
+    openScreen(screens.menu);
 }
 
 void MapViewController::photoButton_tapped()
 {
-    openScreen(screens().photos);
+    openScreen(screens.photos);
 }
 
-void MapViewController::openScreen(const ScreenFactory &factory)
+void MapViewController::openScreen(const MapScreens::Factory &factory)
 {
     if (!factory || !viewModel || !viewModel->delegate)
         return;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "MapViewModel.h"
+#include "MapScreens.h"
 #include "RecordingStep.h"
-#include "app/BaseViewController.h"
+#include "screenkit/BaseViewController.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/CLLocationManagerDelegate.h"
@@ -84,9 +85,7 @@ public:
     MKAnnotationView *viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation) override;
     MKOverlayRenderer *rendererForOverlay(MKMapView *mapView, MKOverlay *overlay) override;
 
-    // The screens the archive, menu and photo buttons open; none until they are built.
-    using ScreenFactory = std::function<UIViewController *()>;
-    static void setScreenFactories(ScreenFactory archive, ScreenFactory menu, ScreenFactory photos);
+    MapScreens screens;
 
 private:
     void setupUI();
@@ -97,7 +96,7 @@ private:
     void styleControls();
     void askForReview();
     void showPermissionAlert();
-    void openScreen(const ScreenFactory &factory);
+    void openScreen(const MapScreens::Factory &factory);
     void restoreRecordingState();
     void stopAnimation();
     void askForRouteName(const QString &typed, const QString &message);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SceneBuilder.h"
+#include "screenkit/SceneBuilder.h"
 
 class UIViewController;
 

@@ -1,7 +1,7 @@
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
 #include "app/FontRegistration.h"
-#include "app/InstallKey.h"
+#include "screenkit/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
-#include "app/LoadingOverlay.h"
+#include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/DispatchQueue.h"

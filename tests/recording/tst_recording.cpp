@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/InstallKey.h"
+#include "screenkit/InstallKey.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/InstallKey.h"
-#include "app/LoadingOverlay.h"
+#include "screenkit/InstallKey.h"
+#include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"

@@ -1,7 +1,7 @@
 #include "InfoCommand.h"
 
 #include "CommandLine.h"
-#include "app/InstallKey.h"
+#include "screenkit/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/storage/Storage.h"

@@ -1,7 +1,7 @@
 #include "RoutesCommand.h"
 
 #include "MapScreenDriver.h"
-#include "app/LoadingOverlay.h"
+#include "screenkit/LoadingOverlay.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/map/MKAnnotation.h"
 #include "platform/map/MKMultiPolyline.h"

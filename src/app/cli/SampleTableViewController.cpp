@@ -1,6 +1,6 @@
 #include "SampleTableViewController.h"
 
-#include "app/DarkColor.h"
+#include "screenkit/DarkColor.h"
 
 SampleTableViewController::SampleTableViewController(QString title, QObject *parent)
     : BaseViewController(parent), tableView(outlet<UITableView>(QStringLiteral("tableView"))), m_title(std::move(title))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseViewController.h"
+#include "screenkit/BaseViewController.h"
 #include "platform/ui/UITableView.h"
 
 // A screen with a back button and an empty table, for pictures of the shared helpers.

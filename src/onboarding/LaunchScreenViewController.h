@@ -1,6 +1,7 @@
 #pragma once
 
-#include "BaseViewController.h"
+#include "MapHandOff.h"
+#include "screenkit/BaseViewController.h"
 
 class UILabel;
 
@@ -14,6 +15,7 @@ public:
 
     UILabel *appNameLabel;
     UILabel *taglineLabel;
+    MapRootFactory makeMap;
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

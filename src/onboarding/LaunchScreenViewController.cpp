@@ -1,7 +1,7 @@
 #include "LaunchScreenViewController.h"
 
-#include "DarkColor.h"
-#include "onboarding/MapHandOff.h"
+#include "screenkit/DarkColor.h"
+#include "MapHandOff.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UILabel.h"
 
@@ -29,5 +29,5 @@ void LaunchScreenViewController::viewDidAppear(bool)
     if (m_handedOff)
         return;
     m_handedOff = true;
-    presentMapRoot(this);
+    presentMapRoot(this, makeMap);
 }

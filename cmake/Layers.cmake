@@ -1,0 +1,13 @@
+# tachora_include_folders(TARGET folder...): TARGET and whatever links it see exactly the named
+# folders of src/ under their own names ("platform/ui/UIView.h"), and nothing else of src/. Each
+# layer names only its own folders; what lies below comes through the libraries it links, so an
+# include that points up (a screen area including src/app, the kit including an area) does not
+# compile.
+function(tachora_include_folders target)
+    set(root ${CMAKE_BINARY_DIR}/include/${target})
+    foreach(folder IN LISTS ARGN)
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()

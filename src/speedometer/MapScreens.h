@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class UIViewController;
+
+// The screens that the map screen's archive, menu and photo buttons open, handed in by whoever
+// builds the map screen; an empty factory leaves its button inert.
+struct MapScreens
+{
+    using Factory = std::function<UIViewController *()>;
+    Factory archive;
+    Factory menu;
+    Factory photos;
+};
