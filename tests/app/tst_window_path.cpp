@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -8,7 +7,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <optional>
 
 namespace {
 const QString Fixture = QStringLiteral(TACHORA_SOURCE_DIR "/tests/location/fixtures/speeds.nmea");
@@ -192,23 +190,26 @@ int markerPixels(const QImage &image)
     return count;
 }
 
-// Answers the prompt on top, if any, with a click: the location prompt ("Allow Once", "Allow
-// While Using App", "Don't Allow", stacked) with its second button, the tracking request (two
-// buttons side by side) with its left one, "Ask App Not to Track". Returns what it answered.
-QString answerPrompt(WindowApp &app)
+enum class Prompt { Location, Tracking };
+
+// Answers `prompt` with a click where the window draws its button, if it is on top: the
+// location prompt ("Allow Once", "Allow While Using App", "Don't Allow", stacked) with its second
+// button, the tracking request (two buttons side by side) with its left one, "Ask App Not to
+// Track". True when it clicked.
+bool answerPrompt(WindowApp &app, Prompt prompt)
 {
     const QImage image = app.grab();
     const QList<int> separators = alertSeparators(image);
     const int middle = image.width() / 2;
-    if (separators.size() == 3) {
+    if (prompt == Prompt::Location && separators.size() == 3) {
         app.click({middle, separators.at(1) + 22});
-        return QStringLiteral("location");
+        return true;
     }
-    if (separators.size() == 1) {
+    if (prompt == Prompt::Tracking && separators.size() == 1) {
         app.click({middle - AlertHalfWidth / 2, separators.at(0) + 22});
-        return QStringLiteral("tracking");
+        return true;
     }
-    return {};
+    return false;
 }
 }
 
@@ -234,17 +235,18 @@ private slots:
 
         QElapsedTimer waited;
         waited.start();
-        QStringList answered;
-        while (!answered.contains(QStringLiteral("location")) && waited.elapsed() < StepTimeoutMs) {
-            answered << answerPrompt(app);
+        bool allowed = false;
+        while (!allowed && waited.elapsed() < StepTimeoutMs) {
+            allowed = answerPrompt(app, Prompt::Location);
             QTest::qWait(300);
         }
-        QVERIFY2(answered.contains(QStringLiteral("location")), "the location prompt was not drawn");
+        QVERIFY2(allowed, "the location prompt was not drawn");
 
         const QString end = QStringLiteral("GPS source nmea:%1 ended").arg(Fixture);
+        bool trackingAnswered = false;
         while (app.linesContaining(end) == 0 && waited.elapsed() < 3 * StepTimeoutMs) {
-            if (!answered.contains(QStringLiteral("tracking")))
-                answered << answerPrompt(app);
+            if (!trackingAnswered)
+                trackingAnswered = answerPrompt(app, Prompt::Tracking);
             QTest::qWait(300);
         }
         QCOMPARE(app.shownSpeeds(), FixtureSpeeds);
