@@ -6,27 +6,16 @@
 #include "InfoCommand.h"
 #include "RoutesCommand.h"
 #include "ShotsCommand.h"
-#include "app/AppContainer.h"
-#include "platform/ui/WindowRenderer.h"
+#include "WindowCommand.h"
 
-#include <QGuiApplication>
 #include <QTextStream>
-
-namespace {
-int runWindow()
-{
-    WindowRenderer renderer(AppContainer::shared().router().window());
-    renderer.show();
-    return QGuiApplication::exec();
-}
-}
 
 int runCommand(const CommandLine &line)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (line.command.isEmpty())
-        return runWindow();
+        return runWindowCommand(line, err);
     if (line.command == QLatin1String("info"))
         return runInfoCommand(line, out);
     if (line.command == QLatin1String("shots"))

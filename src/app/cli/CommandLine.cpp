@@ -79,7 +79,7 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
 QString CommandLine::usage()
 {
     return QStringLiteral(
-        "usage: tachora [--data-dir DIR] [--gps SOURCE] [--database URL] [--storage URL]\n"
+        "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL]\n"
         "       tachora drive --gps SOURCE [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
         "       tachora routes | tachora route N\n"
         "       tachora db get|set|remove PATH [JSON]\n"

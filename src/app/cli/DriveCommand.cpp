@@ -1,35 +1,20 @@
 #include "DriveCommand.h"
 
 #include "CommandLine.h"
+#include "FixSourceOption.h"
+#include "MapReadout.h"
 #include "MapScreenDriver.h"
 #include "platform/database/Database.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/LocationService.h"
-#include "platform/location/sources/FixSourceFactory.h"
-#include "platform/ui/UIImageView.h"
-#include "platform/ui/UILabel.h"
 #include "speedometer/MapViewController.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <limits>
 
 namespace {
-QJsonObject readout(const MapViewController *map)
-{
-    return {
-        {QStringLiteral("speed"), map->speedNewlabelValue->text()},
-        {QStringLiteral("unit"), map->speedUnitLabel->text()},
-        {QStringLiteral("gps"), map->gpsImageView->imageName()},
-        {QStringLiteral("distance"), map->kmCalculateLabel->text()},
-        {QStringLiteral("recording"), UserDefaults::standard().contains(QStringLiteral("recordName"))},
-        {QStringLiteral("stored"), map->storedPointCount},
-    };
-}
-
 // Answers the platform's location prompt as a user would, if it is showing.
 bool allowLocation()
 {
@@ -46,13 +31,11 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: drive needs --gps SOURCE\n";
         return 2;
     }
-    auto made = FixSourceFactory::make(line.gps, line.speedup);
+    auto made = makeFixSource(line);
     if (!made.source) {
         err << "tachora: " << made.error << '\n';
         return 2;
     }
-    if (auto first = made.source->firstFixTime())
-        Clock::setSimulatedTime(*first);
 
     MapViewController *map = MapScreenDriver::waitForMapScreen();
     if (!map) {
@@ -80,7 +63,7 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     FixSource *source = made.source.get();
     LocationService::shared().setSource(std::move(made.source));
     QObject::connect(source, &FixSource::fixAvailable, map, [&out, map](const CLLocation &) {
-        out << QJsonDocument(readout(map)).toJson(QJsonDocument::Compact) << '\n';
+        out << QJsonDocument(mapReadout(map)).toJson(QJsonDocument::Compact) << '\n';
         out.flush();
     });
     std::optional<FixSourceEnd> end;

@@ -31,8 +31,16 @@ UIAlertController *waitForTopAlert()
     runMainQueueUntil([] { return MapScreenDriver::topAlert() != nullptr; }, StepTimeoutMs);
     return MapScreenDriver::topAlert();
 }
+}
 
-MapViewController *findMapScreen()
+MapViewController *MapScreenDriver::launchWithPromptsAnswered(AppDelegate &delegate)
+{
+    PlatformPermissions::shared().setStatus(PermissionKind::Location, kCLAuthorizationStatusAuthorizedWhenInUse);
+    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, PlatformPermissions::Denied);
+    return delegate.didFinishLaunchingWithOptions(std::nullopt) ? waitForMapScreen() : nullptr;
+}
+
+MapViewController *MapScreenDriver::mapScreen()
 {
     UIViewController *controller = AppContainer::shared().router().window()->rootViewController();
     while (controller) {
@@ -44,19 +52,11 @@ MapViewController *findMapScreen()
     }
     return nullptr;
 }
-}
-
-MapViewController *MapScreenDriver::launchWithPromptsAnswered(AppDelegate &delegate)
-{
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, kCLAuthorizationStatusAuthorizedWhenInUse);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, PlatformPermissions::Denied);
-    return delegate.didFinishLaunchingWithOptions(std::nullopt) ? waitForMapScreen() : nullptr;
-}
 
 MapViewController *MapScreenDriver::waitForMapScreen()
 {
-    runMainQueueUntil([] { return findMapScreen() != nullptr; }, StepTimeoutMs);
-    return findMapScreen();
+    runMainQueueUntil([] { return mapScreen() != nullptr; }, StepTimeoutMs);
+    return mapScreen();
 }
 
 UIAlertController *MapScreenDriver::topAlert()

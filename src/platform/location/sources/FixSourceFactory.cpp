@@ -4,6 +4,7 @@
 #include "platform/foundation/PackagingFault.h"
 #include "platform/location/gpx/GpxReader.h"
 #include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/location/sources/GpsdSource.h"
 #include "platform/location/sources/NmeaDeviceSource.h"
 #include "platform/location/sources/NmeaTcpSource.h"
 #include "platform/location/sources/ReplaySource.h"
@@ -20,6 +21,9 @@ using Result = FixSourceFactory::Result;
 const QString kNmeaPrefix = QStringLiteral("nmea:");
 const QString kGpxPrefix = QStringLiteral("gpx:");
 const QString kTcpScheme = QStringLiteral("tcp://");
+const QString kGpsd = QStringLiteral("gpsd");
+const QString kGpsdDefaultHost = QStringLiteral("localhost");
+constexpr int kGpsdDefaultPort = 2947;
 
 Result failure(const QString &message)
 {
@@ -85,6 +89,17 @@ Result nmea(const QString &name, const QString &target, double speedup)
     return {std::make_unique<NmeaDeviceSource>(name, target), {}};
 }
 
+// gpsd, gpsd:HOST or gpsd:HOST:PORT (an IPv6 address in brackets).
+Result gpsd(const QString &name)
+{
+    const QString address = name.mid(kGpsd.size() + 1);
+    const QUrl url(kTcpScheme + (address.isEmpty() ? kGpsdDefaultHost : address), QUrl::StrictMode);
+    const int port = url.port(kGpsdDefaultPort);
+    if (!url.isValid() || url.host().isEmpty() || port <= 0 || !url.path().isEmpty() || !url.userInfo().isEmpty())
+        return failure(QStringLiteral("%1: expected gpsd, gpsd:HOST or gpsd:HOST:PORT").arg(name));
+    return {std::make_unique<GpsdSource>(name, url.host(), quint16(port)), {}};
+}
+
 Result gpx(const QString &name, const QString &path, double speedup)
 {
     if (path.isEmpty())
@@ -103,9 +118,11 @@ Result FixSourceFactory::make(const QString &name, double speedup)
         return system();
     if (name.startsWith(kNmeaPrefix))
         return nmea(name, name.mid(kNmeaPrefix.size()), speedup);
+    if (name == kGpsd || name.startsWith(kGpsd + QLatin1Char(':')))
+        return gpsd(name);
     if (name.startsWith(kGpxPrefix))
         return gpx(name, name.mid(kGpxPrefix.size()), speedup);
     return failure(QStringLiteral("unknown GPS source \"%1\": use demo, system, nmea:FILE, nmea:/dev/ttyXXX, "
-                                  "nmea:tcp://HOST:PORT or gpx:FILE")
+                                  "nmea:tcp://HOST:PORT, gpsd[:HOST[:PORT]] or gpx:FILE")
                        .arg(name));
 }

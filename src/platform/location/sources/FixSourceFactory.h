@@ -10,7 +10,8 @@
 //   system                  the system's position source
 //   nmea:FILE               an NMEA recording, replayed with its own timing
 //   nmea:/dev/ttyXXX        a receiver's device (anything that is not a regular file)
-//   nmea:tcp://HOST:PORT    an NMEA stream over TCP (gpsd's NMEA output)
+//   nmea:tcp://HOST:PORT    a plain NMEA stream over TCP (a receiver's network bridge)
+//   gpsd[:HOST[:PORT]]      gpsd's position reports (localhost:2947 unless named)
 //   gpx:FILE                a GPX track, replayed with its own timing
 // Recordings are read at once, so a bad one is reported here. `speedup` (replays only) plays
 // that many times faster than recorded; 0 as fast as the listeners take the fixes.

@@ -4,8 +4,8 @@
 
 #include <QTcpSocket>
 
-// NMEA from a TCP server, such as gpsd's NMEA output or a receiver's network bridge. Connected
-// only while the source runs.
+// NMEA from a TCP server that sends plain NMEA on connect, such as a receiver's network bridge
+// (gpsd speaks its own protocol: see GpsdSource). Connected only while the source runs.
 class NmeaTcpSource : public NmeaStreamSource
 {
     Q_OBJECT

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/location/CLLocation.h"
+
+#include <QDateTime>
+
+struct gps_data_t;
+
+// What one report that libgps has just unpacked means for the location service. gpsd reports a
+// position (TPV) once per epoch of the receiver, and sometimes twice while it learns the
+// receiver's cycle; its other reports (version, devices, satellites, error estimates) carry no
+// position.
+struct GpsdReport
+{
+    enum class Kind {
+        Other,      // not a position report
+        WithoutFix, // a position report while the receiver has no 2D or 3D fix
+        Fix,
+    };
+
+    Kind kind = Kind::Other;
+    CLLocation location; // set for Kind::Fix
+
+    // Reads the report that gps_read() or gps_unpack() left in `data`, whose `set` flags were
+    // cleared before (libgps keeps the flags of earlier reports). Speed and course come
+    // from the fix's speed over ground and track; the horizontal accuracy is gpsd's estimated
+    // horizontal position error (eph), else the root of its longitude and latitude errors
+    // (epx, epy) squared and added, else unknown.
+    static GpsdReport read(const gps_data_t &data);
+};
