@@ -42,10 +42,6 @@ bool allowLocation()
 
 int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    if (line.gps.isEmpty()) {
-        err << "tachora: drive needs --gps SOURCE\n";
-        return 2;
-    }
     auto made = FixSourceFactory::make(line.gps, line.speedup);
     if (!made.source) {
         err << "tachora: " << made.error << '\n';
