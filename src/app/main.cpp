@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "cli/CommandDispatch.h"
 #include "cli/CommandLine.h"
+#include "cli/DataDirectoryOption.h"
 #include "platform/foundation/DataDirectory.h"
 
 #include <QGuiApplication>
@@ -18,14 +19,23 @@ void prepareOffscreen()
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QByteArray(argv[i]);
     QTextStream err(stderr);
     QString error;
     auto line = CommandLine::parse(arguments, &error);
     if (!line) {
-        err << "tachora: " << error << '\n' << CommandLine::usage();
+        err << CommandLine::usageErrorLine(error) << '\n';
+        return 2;
+    }
+    if (line->help) {
+        QTextStream(stdout) << CommandLine::usage();
+        return 0;
+    }
+    // Only a command line that passed every check makes the folder.
+    if (auto problem = line->dataDir.isEmpty() ? std::nullopt : DataDirectoryOption::make(line->dataDir)) {
+        err << CommandLine::usageErrorLine(QStringLiteral("--data-dir \"%1\" %2").arg(line->dataDir, *problem)) << '\n';
         return 2;
     }
     if (!line->command.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -50,7 +51,8 @@ std::optional<CLLocationCoordinate2D> fromXY(const QString &xy)
         return std::nullopt;
     const std::optional<double> longitude = decimal(pieces[0]);
     const std::optional<double> latitude = decimal(pieces[1]);
-    if (!longitude || !latitude)
+    // "nan", "inf" and figures off the globe read as numbers, but are no position to draw or measure.
+    if (!longitude || !latitude || !(std::abs(*longitude) <= 180) || !(std::abs(*latitude) <= 90))
         return std::nullopt;
     return CLLocationCoordinate2D{*latitude, *longitude};
 }

@@ -11,7 +11,8 @@ namespace RouteCoordinates {
 
 // The position an XY text holds: split at commas with empty pieces dropped, the first piece
 // is the longitude and the second the latitude; later pieces are ignored. None when fewer
-// than two pieces remain or either does not read as a number.
+// than two pieces remain, either does not read as a number, or they are no place on the globe
+// (a longitude outside [-180, 180] or a latitude outside [-90, 90], or not finite).
 std::optional<CLLocationCoordinate2D> fromXY(const QString &xy);
 
 // The positions of the points in their order; points whose position does not read are skipped.

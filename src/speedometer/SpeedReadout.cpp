@@ -1,12 +1,26 @@
 #include "SpeedReadout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+namespace {
+// The largest figure a 64-bit integer holds, rounded down. Casting a larger double to an integer
+// is undefined, and in practice gives the most negative integer.
+constexpr double kLargestFigure = 9.2e18;
+
+double bounded(double value)
+{
+    return std::isnan(value) ? -1 : std::clamp(value, -kLargestFigure, kLargestFigure);
+}
+}
 
 namespace SpeedReadout {
 
 QString speedFigure(double metresPerSecond, bool kilometresPerHour)
 {
-    const double kmh = metresPerSecond * 3.6;
+    // A speed that is not finite is no speed at all, like a negative one.
+    const double kmh = std::isfinite(metresPerSecond) ? bounded(metresPerSecond * 3.6) : -1;
     long long k = static_cast<long long>(kmh);
     double mph = kmh / 1.6;
     if (k >= -300 && k <= 0) {
@@ -24,7 +38,7 @@ QString speedFigure(double metresPerSecond, bool kilometresPerHour)
 
 QString accuracyImageName(double horizontalAccuracy)
 {
-    const long long a = static_cast<long long>(horizontalAccuracy);
+    const long long a = static_cast<long long>(bounded(horizontalAccuracy));
     if (a >= 21 && a <= 45)
         return QStringLiteral("ic_gps_middle");
     if (a >= 46 && a <= 5500)

@@ -6,7 +6,8 @@
 namespace SpeedReadout {
 
 // The speed figure: km/h truncated toward zero, or mph (km/h / 1.6) rounded as "%.0f" rounds.
-// Invalid (negative) speeds down to -300 km/h, and speeds under 1 km/h, show "0".
+// Invalid (negative or not finite) speeds, and speeds under 1 km/h, show "0"; no speed overflows
+// the figure.
 QString speedFigure(double metresPerSecond, bool kilometresPerHour);
 
 // The GPS indicator image for a horizontal accuracy in metres (truncated to whole metres).

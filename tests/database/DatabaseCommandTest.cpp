@@ -67,6 +67,9 @@ void DatabaseCommandTest::badInputFailsWithOneLine_data()
     QTest::newRow("two values") << QStringList{"set", "k1", "1,2"} << "1,2" << 1;
     QTest::newRow("refused key in the path") << QStringList{"set", "k1/a.b", "1"} << "a.b" << 1;
     QTest::newRow("refused key in the value") << QStringList{"set", "k1", R"({"$x":1})"} << "$x" << 1;
+    QTest::newRow("lone surrogate in text") << QStringList{"set", "k1", R"("Trip \ud800")"} << "not valid UTF-8" << 1;
+    QTest::newRow("lone surrogate inside")
+        << QStringList{"set", "k1", R"({"a":["ok","\udc00x"]})"} << "not valid UTF-8 at a/1" << 1;
     QTest::newRow("refused key on get") << QStringList{"get", "k1/a[0]"} << "a[0]" << 1;
     QTest::newRow("no verb") << QStringList{} << "usage" << 2;
     QTest::newRow("unknown verb") << QStringList{"put", "k1", "1"} << "usage" << 2;

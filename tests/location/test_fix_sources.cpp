@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("tcp port out of range") << "nmea:tcp://localhost:70000" << 1.0 << "expected nmea:tcp://HOST:PORT";
         QTest::newRow("missing GPX") << "gpx:/no/such/track.gpx" << 1.0 << "gpx:/no/such/track.gpx: ";
         QTest::newRow("NMEA read as GPX") << "gpx:" + fixturePath(kFixture) << 1.0 << "gpx:";
+        QTest::newRow("GPX without timed points")
+            << "gpx:" + fixturePath(QStringLiteral("untimed.gpx")) << 1.0 << "untimed.gpx: no timed track points";
         QTest::newRow("negative speedup") << "demo" << -1.0 << "speedup";
         QTest::newRow("speedup not a number") << "demo" << qQNaN() << "speedup";
     }
@@ -113,8 +115,9 @@ private slots:
     }
 
     // Replay at full speed: every fix in order, one at a time even when a listener runs the
-    // event loop inside its handling, with the simulated clock at the fix's time; the end is
-    // logged once and the last fix stays the manager's location.
+    // event loop inside its handling, with the simulated clock at the fix's time, held where the
+    // recording's time steps back; the end is logged once and the last fix stays the manager's
+    // location.
     void replayDeliversOneFixAtATimeOnTheDrivesClock()
     {
         LocationTestEnvironment environment;
@@ -133,12 +136,16 @@ private slots:
         QVERIFY(finished);
         const RecordedFixes expected = NmeaDecoder::decode(fixture(kFixture));
         QCOMPARE(timesOf(delegate.fixes), timesOf(expected.fixes));
-        QCOMPARE(delegate.clockAtFix, timesOf(expected.fixes));
+        QList<QDateTime> heldClock = timesOf(expected.fixes);
+        for (qsizetype i = 1; i < heldClock.size(); ++i)
+            heldClock[i] = std::max(heldClock[i], heldClock[i - 1]);
+        QVERIFY(heldClock != timesOf(expected.fixes)); // the fixture's time steps back once
+        QCOMPARE(delegate.clockAtFix, heldClock);
         QCOMPARE(firstFixTime, expected.fixes.first().timestamp());
         QCOMPARE(delegate.maxDepth, 1);
         QCOMPARE(end.kind, FixSourceEnd::Kind::Ended);
         QCOMPARE(sourceEndLines().size(), 1);
-        QVERIFY2(sourceEndLines().first().contains(QLatin1String("4 fixes; skipped: 1 bad checksums")),
+        QVERIFY2(sourceEndLines().first().contains(QLatin1String("5 fixes; skipped: 1 bad checksums")),
                  qPrintable(sourceEndLines().first()));
         QCOMPARE(manager.location()->timestamp(), expected.fixes.last().timestamp());
     }

@@ -149,7 +149,7 @@ private slots:
             QVERIFY(made.error.startsWith(sourceName) || made.error.startsWith(QLatin1String("unknown GPS source")));
     }
 
-    // One fix per epoch in time order; a gpsd that is not there yet, or goes away, is reported
+    // One fix per epoch, a repeated report dropped; a gpsd that is not there yet, or goes away, is reported
     // once per outage and tried again until it answers.
     void followsGpsdThroughOutages()
     {
@@ -166,19 +166,20 @@ private slots:
         gpsd.reports = {tpv(0, 2, R"(,"speed":1.0)"), tpv(0, 3, R"(,"speed":1.0,"eph":17.1)"),
                         R"({"class":"GST","time":"2024-03-15T12:00:00.000Z","lat":3.0,"lon":4.0})",
                         tpv(1, 1), tpv(2, 3, R"(,"speed":2.0)"), tpv(1, 3, R"(,"speed":9.0)")};
-        QTRY_COMPARE_WITH_TIMEOUT(fixes.count(), 2, 3 * GpsdSource::kRetryIntervalMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fixes.count(), 3, 3 * GpsdSource::kRetryIntervalMs);
         QCOMPARE(fixes.at(0).first().value<CLLocation>().timestamp(), at(0));
         QCOMPARE(fixes.at(1).first().value<CLLocation>().timestamp(), at(2));
         QCOMPARE(fixes.at(1).first().value<CLLocation>().speed(), 2.0);
-        QTRY_COMPARE(source->counts().outOfOrder, 1);
+        QCOMPARE(fixes.at(2).first().value<CLLocation>().timestamp(), at(1));
+        QCOMPARE(source->counts().repeated, 1);
         QCOMPARE(source->counts().withoutFix, 1);
-        QCOMPARE(source->counts().fixes, 2);
+        QCOMPARE(source->counts().fixes, 3);
         QVERIFY(log.contains(QStringLiteral("connected to gpsd at 127.0.0.1:%1").arg(port)));
 
         gpsd.reports = {tpv(3, 3, R"(,"speed":3.0)")};
         gpsd.dropClient();
-        QTRY_COMPARE_WITH_TIMEOUT(fixes.count(), 3, 3 * GpsdSource::kRetryIntervalMs);
-        QCOMPARE(fixes.at(2).first().value<CLLocation>().speed(), 3.0);
+        QTRY_COMPARE_WITH_TIMEOUT(fixes.count(), 4, 3 * GpsdSource::kRetryIntervalMs);
+        QCOMPARE(fixes.at(3).first().value<CLLocation>().speed(), 3.0);
         QCOMPARE(countContaining(log, QStringLiteral("is not reachable")), 2);
         QVERIFY(!source->isFinished());
     }

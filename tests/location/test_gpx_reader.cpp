@@ -1,15 +1,12 @@
 #include "LocationTestSupport.h"
 #include "platform/location/gpx/GpxReader.h"
 
-#include <QBuffer>
 #include <QTest>
 
 namespace {
-RecordedFixes readGpx(QByteArray text)
+RecordedFixes readGpx(const QByteArray &text)
 {
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::ReadOnly);
-    return GpxReader::read(buffer);
+    return GpxReader::read(text);
 }
 
 // One thousandth of a degree of longitude on the equator, and of latitude at the equator (WGS84).
@@ -49,7 +46,7 @@ private slots:
             QVERIFY2(std::abs(fix.course() - expected[i].course) < 1e-6, qPrintable(QString::number(fix.course())));
             QCOMPARE(fix.horizontalAccuracy(), expected[i].accuracy);
         }
-        QCOMPARE(recorded.counts.outOfOrder, 1);   // the second point at 12:00:30
+        QCOMPARE(recorded.counts.repeated, 1);    // the second point at 12:00:30, where the first was
         QCOMPARE(recorded.counts.untimed, 1);
         QCOMPARE(recorded.counts.corruptLines, 1); // latitude 95
     }
@@ -60,6 +57,9 @@ private slots:
         QTest::newRow("not XML") << QByteArray("$GPRMC,120000,A,4807.0,N,01131.0,E,0,0,150324,,,A*00\n");
         QTest::newRow("cut off") << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"1\"><time>2024-03-15T12:00:00Z");
         QTest::newRow("no track") << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\"/></gpx>");
+        QTest::newRow("no timed track point")
+            << QByteArray("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"1\"><time>1970-01-01T00:00:00Z</time></trkpt>"
+                          "<trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
     }
     void reportsFilesItCannotRead()
     {

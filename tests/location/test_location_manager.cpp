@@ -1,6 +1,6 @@
 #include "LocationTestSupport.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/location/fixes/RecordedFixes.h"
+#include "platform/location/fixes/FixReader.h"
 #include "platform/location/sources/ReplaySource.h"
 
 #include <QTest>
@@ -12,13 +12,28 @@ CLLocation fixAt(int second, double course = 90)
     return CLLocation({48.0, 11.0 + second * 1e-4}, 5, course, 10, QDateTime(QDate(2024, 3, 15), QTime(12, 0, second), Qt::UTC));
 }
 
+// Fixes one a second, read one at a time as a recording is.
+class SecondsReader : public FixReader
+{
+public:
+    explicit SecondsReader(int count) : m_count(count) {}
+    std::optional<CLLocation> next() override
+    {
+        if (m_counts.fixes == m_count)
+            return std::nullopt;
+        return fixAt(m_counts.fixes++);
+    }
+    const FixReadCounts &counts() const override { return m_counts; }
+    QString error() const override { return {}; }
+
+private:
+    int m_count;
+    FixReadCounts m_counts;
+};
+
 std::unique_ptr<ReplaySource> replayOf(int count)
 {
-    RecordedFixes recorded;
-    for (int second = 0; second < count; ++second)
-        recorded.fixes.append(fixAt(second));
-    recorded.counts.fixes = count;
-    return std::make_unique<ReplaySource>(QStringLiteral("test"), recorded, 0);
+    return std::make_unique<ReplaySource>(QStringLiteral("test"), std::make_unique<SecondsReader>(count), 0);
 }
 }
 

@@ -33,7 +33,7 @@ private slots:
         QTest::addColumn<QString>("sourceName");
         QTest::addColumn<int>("fixes");
         QTest::addColumn<int>("withoutFix");
-        QTest::addColumn<int>("outOfOrder");
+        QTest::addColumn<int>("repeated");
         QTest::addColumn<int>("untimed");
         QTest::addColumn<int>("corrupt");
         QTest::addColumn<double>("maxKmh");
@@ -45,15 +45,16 @@ private slots:
         // Its RMC with status V mostly come without a time; each is counted all the same.
         QTest::newRow("Geko, Regensburg") << sourceFor("nmea", "20100411_Geko_Regensburg.txt") << 774 << 16 << 0 << 0
                                           << 0 << 104.5 << -1.0;
-        // Time steps back once: 12:43:42, 12:43:41, 12:43:42. One GGA gives its HDOP as "0NaN".
-        QTest::newRow("Munich") << sourceFor("nmea", "munich-gps.nmea") << 1845 << 20 << 2 << 0 << 1 << 62.4 << -1.0;
+        // Time steps back twice (12:43:41, 12:43:42, 12:43:41, 12:43:42) while the car moves on:
+        // all are readings. One GGA gives its HDOP as "0NaN".
+        QTest::newRow("Munich") << sourceFor("nmea", "munich-gps.nmea") << 1847 << 20 << 0 << 0 << 1 << 62.4 << -1.0;
         // GST sigmas of about 1 m: accuracy near 1.4 m, where HDOP x 5 m would say near 3 m.
         QTest::newRow("u-blox, standing") << sourceFor("nmea", "ublox-neo-m9n-nmea.log") << 61 << 0 << 0 << 0 << 0 << 0.2
                                           << 1.5;
         QTest::newRow("eTrex, one line") << sourceFor("gpx", "around-visnjan-with-car.gpx") << 104 << 0 << 0 << 0 << 0 << 93.6
                                          << -1.0;
-        // 78 points repeat the time of the point before.
-        QTest::newRow("MTK logger") << sourceFor("gpx", "mtk_logger_m241.gpx") << 1121 << 0 << 78 << 0 << 0 << 66.3 << -1.0;
+        // 78 points repeat the time of the point before; 5 of them the position too.
+        QTest::newRow("MTK logger") << sourceFor("gpx", "mtk_logger_m241.gpx") << 1194 << 0 << 5 << 0 << 0 << 66.3 << -1.0;
         // A track lost its times.
         QTest::newRow("hike") << sourceFor("gpx", "korita-zbevnica.gpx") << 513 << 0 << 0 << 358 << 0 << 5.9 << -1.0;
     }
@@ -62,7 +63,7 @@ private slots:
         QFETCH(QString, sourceName);
         QFETCH(int, fixes);
         QFETCH(int, withoutFix);
-        QFETCH(int, outOfOrder);
+        QFETCH(int, repeated);
         QFETCH(int, untimed);
         QFETCH(int, corrupt);
         QFETCH(double, maxKmh);
@@ -83,7 +84,7 @@ private slots:
         const FixReadCounts counts = source->counts();
         QCOMPARE(delegate.fixes.size(), fixes);
         QCOMPARE(counts.withoutFix, withoutFix);
-        QCOMPARE(counts.outOfOrder, outOfOrder);
+        QCOMPARE(counts.repeated, repeated);
         QCOMPARE(counts.untimed, untimed);
         QCOMPARE(counts.badChecksums, 0);
         QCOMPARE(counts.corruptLines, corrupt);

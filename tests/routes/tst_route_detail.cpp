@@ -53,6 +53,8 @@ private slots:
     void routesWithoutATrack_data();
     void routesWithoutATrack();
     void unreadableTimeLeavesOnlyTheTimeFigure();
+    void oddRoutesShowNoNonsenseFigure_data();
+    void oddRoutesShowNoNonsenseFigure();
     void markersAndTrackAreDrawnAsSpecified();
     void shareOffersThePicture();
 
@@ -151,6 +153,56 @@ void RouteDetailTest::unreadableTimeLeavesOnlyTheTimeFigure()
     QCOMPARE(figures.speeds, QStringList({"10", "20", "30"}));
     QCOMPARE(figures.markers, QStringList({"Start", "Finish"}));
     QCOMPARE(figures.distance, QStringLiteral("0.11"));
+}
+
+// Damaged archives: positions that read as numbers but are no place on the globe are left out
+// like unreadable ones, and a last point timed before the first took no time. No figure shows
+// "nan", "inf" or a negative time, and markers and camera stay on the globe.
+void RouteDetailTest::oddRoutesShowNoNonsenseFigure_data()
+{
+    QTest::addColumn<QStringList>("xys");
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("markers");
+    const QString morning = QStringLiteral("14.06.2024 08:00");
+    const QString later = QStringLiteral("14.06.2024 08:40");
+    QTest::newRow("nan and inf") << QStringList{"29.0,41.0", "nan,41.0", "29.0,inf", "29.0,41.001"}
+                                 << QStringList{morning, morning, later, later} << "0.11" << "00:40" << 2;
+    QTest::newRow("off the globe") << QStringList{"1e308,41.0", "29.0,41.0", "29.0,-90.5", "181,0", "29.0,41.001"}
+                                   << QStringList{morning, morning, later, later, later} << "0.11" << "00:40" << 2;
+    QTest::newRow("only positions off the globe") << QStringList{"-1e308,1e308", "nan,nan"}
+                                                  << QStringList{morning, later} << "0.00" << "00:40" << 0;
+    QTest::newRow("last time before the first")
+        << QStringList{"29.0,41.0", "29.0,41.001"} << QStringList{"31.12.9999 23:59", "01.01.0001 00:00"} << "0.11"
+        << "00:00" << 2;
+}
+
+void RouteDetailTest::oddRoutesShowNoNonsenseFigure()
+{
+    QFETCH(QStringList, xys);
+    QFETCH(QStringList, times);
+    QFETCH(QString, distance);
+    QFETCH(QString, time);
+    QFETCH(int, markers);
+    QVariantMap route;
+    for (qsizetype i = 0; i < xys.size(); ++i)
+        route.insert(QString::number(i), point(int(i + 1), "10", times[i], xys[i]));
+    RouteDetailViewController *detail = openDetail(route);
+    QVERIFY(detail);
+    const Shown figures = shown(detail);
+    QCOMPARE(figures.distance, distance);
+    QCOMPARE(figures.time, time);
+    QCOMPARE(figures.speeds, QStringList({"10", "10", "10"}));
+    QCOMPARE(figures.markers.size(), markers);
+    for (MKAnnotation *annotation : detail->mapView->annotations()) {
+        QVERIFY(std::abs(annotation->coordinate().latitude) <= 90);
+        QVERIFY(std::abs(annotation->coordinate().longitude) <= 180);
+    }
+    const CLLocationCoordinate2D center = detail->mapView->centerCoordinate();
+    QVERIFY2(std::abs(center.latitude) <= 90 && std::abs(center.longitude) <= 180,
+             qPrintable(QStringLiteral("%1,%2").arg(center.longitude).arg(center.latitude)));
+    QVERIFY(std::isfinite(detail->mapView->camera().centerCoordinateDistance));
 }
 
 void RouteDetailTest::markersAndTrackAreDrawnAsSpecified()

@@ -198,6 +198,10 @@ void RouteStatisticsTest::positionsFromXY_data()
     QTest::newRow("one piece") << "29.0" << false << 0.0 << 0.0;
     QTest::newRow("not a number") << "east,41" << false << 0.0 << 0.0;
     QTest::newRow("empty") << "" << false << 0.0 << 0.0;
+    QTest::newRow("not finite") << "nan,inf" << false << 0.0 << 0.0;
+    QTest::newRow("longitude off the globe") << "180.5,41" << false << 0.0 << 0.0;
+    QTest::newRow("latitude off the globe") << "29,-1e308" << false << 0.0 << 0.0;
+    QTest::newRow("the globe's edges") << "-180,90" << true << 90.0 << -180.0;
 }
 
 void RouteStatisticsTest::positionsFromXY()
@@ -269,6 +273,7 @@ void RouteStatisticsTest::duration_data()
     QTest::newRow("same minute") << "14.06.2024 08:00" << "14.06.2024 08:00" << "00:00";
     QTest::newRow("first unreadable") << "14/06/2024 08:00" << "14.06.2024 09:00" << "";
     QTest::newRow("last unreadable") << "14.06.2024 08:00" << "" << "";
+    QTest::newRow("last before the first") << "14.06.2024 08:00" << "14.06.2024 07:59" << "00:00";
 }
 
 void RouteStatisticsTest::duration()

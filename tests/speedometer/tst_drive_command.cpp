@@ -48,6 +48,7 @@ private slots:
     void refusesABadSource();
     void replaysEachRecordedLog_data();
     void replaysEachRecordedLog();
+    void showsTheFixesAfterTheReceiversClockStepsBack();
 };
 
 void DriveCommandTest::printsWhatTheScreenShowsForEveryFix()
@@ -106,6 +107,20 @@ void DriveCommandTest::replaysEachRecordedLog()
     for (int i = 0; i < fixes.size(); ++i)
         QCOMPARE(run.lines.at(i).value(QStringLiteral("speed")).toString(),
                  SpeedReadout::speedFigure(fixes.at(i).speed(), true));
+}
+
+// The Munich receiver's time steps back a second twice while the car moves on: those fixes are
+// readings too, shown as they come, so the log's 1 847 fixes with status A are all shown.
+void DriveCommandTest::showsTheFixesAfterTheReceiversClockStepsBack()
+{
+    const QString path = qEnvironmentVariable("TACHORA_SHARED_DATA") + QStringLiteral("/gps/munich-gps.nmea");
+    if (qEnvironmentVariableIsEmpty("TACHORA_SHARED_DATA") || !QFile::exists(path))
+        QSKIP("the shared GPS recordings are not here");
+    QTemporaryDir data;
+    const DriveRun run = drive(data.path(), {QStringLiteral("--gps"), QStringLiteral("nmea:") + path,
+                                             QStringLiteral("--speedup"), QStringLiteral("0")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1847);
 }
 
 QTEST_GUILESS_MAIN(DriveCommandTest)

@@ -91,6 +91,11 @@ void MapScreenTest::speedFigureFollowsTheUnit_data()
     QTest::newRow("27.9 m/s km/h truncates") << 27.9 << "km/h" << "100";
     QTest::newRow("27.9 m/s mph rounds") << 27.9 << "mph" << "63";
     QTest::newRow("unit not text reads as mph") << 20.0 << "" << "45";
+    // No speed overflows the figure: a cast of a huge double gave "-9223372036854775808".
+    QTest::newRow("1e308 m/s km/h") << 1e308 << "km/h" << "9200000000000000000";
+    QTest::newRow("1e308 m/s mph") << 1e308 << "mph" << "5750000000000000000";
+    QTest::newRow("infinite km/h") << qInf() << "km/h" << "0";
+    QTest::newRow("not a number mph") << qQNaN() << "mph" << "0";
 }
 
 void MapScreenTest::speedFigureFollowsTheUnit()
@@ -120,6 +125,8 @@ void MapScreenTest::accuracyIndicator_data()
     QTest::newRow("5500.9 m") << 5500.9 << "ic_gpsLow";
     QTest::newRow("6000 m") << 6000.0 << "ic_gpsFull";
     QTest::newRow("unknown") << -1.0 << "ic_gpsFull";
+    QTest::newRow("1e300 m") << 1e300 << "ic_gpsFull";
+    QTest::newRow("not a number") << qQNaN() << "ic_gpsFull";
 }
 
 void MapScreenTest::accuracyIndicator()

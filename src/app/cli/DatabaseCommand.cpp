@@ -19,6 +19,38 @@ QByteArray compactJson(const QVariant &value)
     return array.mid(1, array.size() - 2);
 }
 
+// Where in `value` a text holds a lone surrogate (a JSON escape such as "\ud800" without its
+// pair): that is no character, and would be stored as a replacement character. "" for the value
+// itself; nothing when all its text is valid.
+std::optional<QString> invalidTextIn(const QVariant &value, const QString &where = QString())
+{
+    const auto below = [&where](const QString &key) { return where.isEmpty() ? key : where + u'/' + key; };
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isValidUtf16() ? std::nullopt : std::optional(where);
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+            if (!entry.key().isValidUtf16())
+                return below(entry.key());
+            if (auto found = invalidTextIn(entry.value(), below(entry.key())))
+                return found;
+        }
+        return std::nullopt;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (auto found = invalidTextIn(list[i], below(QString::number(i))))
+                return found;
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QVariant> parseJson(const QString &text, QString *error)
 {
     QJsonParseError parseError;
@@ -29,7 +61,13 @@ std::optional<QVariant> parseJson(const QString &text, QString *error)
             *error += QStringLiteral(": ") + parseError.errorString();
         return std::nullopt;
     }
-    return document.array().first().toVariant();
+    QVariant value = document.array().first().toVariant();
+    if (const std::optional<QString> where = invalidTextIn(value)) {
+        *error = where->isEmpty() ? QStringLiteral("the value is text that is not valid UTF-8")
+                                  : QStringLiteral("the value holds text that is not valid UTF-8 at %1").arg(*where);
+        return std::nullopt;
+    }
+    return value;
 }
 
 DatabaseReference referenceAt(const QString &path)

@@ -27,10 +27,6 @@ bool allowLocation()
 
 int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    if (line.gps.isEmpty()) {
-        err << "tachora: drive needs --gps SOURCE\n";
-        return 2;
-    }
     auto made = makeFixSource(line);
     if (!made.source) {
         err << "tachora: " << made.error << '\n';

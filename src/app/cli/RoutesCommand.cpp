@@ -98,12 +98,7 @@ int runRoutesCommand(QTextStream &out, QTextStream &err)
 
 int runRouteCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    bool isNumber = false;
-    const int row = arguments.size() == 1 ? arguments.first().toInt(&isNumber) : -1;
-    if (!isNumber || row < 0) {
-        err << "tachora: route needs one row number (0 for the first row)\n";
-        return 2;
-    }
+    const int row = arguments.first().toInt(); // the command line holds one row number
     RouteListViewController *list = openRouteList(err);
     if (!list)
         return 1;

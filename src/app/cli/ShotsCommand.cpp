@@ -189,10 +189,6 @@ bool save(WindowRenderer &renderer, const QString &dir, const QString &name, QTe
 
 int runShotsCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    if (line.out.isEmpty()) {
-        err << "tachora: shots needs --out DIR\n";
-        return 2;
-    }
     if (!QDir().mkpath(line.out)) {
         err << "tachora: cannot create " << line.out << '\n';
         return 1;

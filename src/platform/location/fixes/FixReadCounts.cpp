@@ -12,7 +12,7 @@ QString FixReadCounts::summary() const
     add(badChecksums, "bad checksums");
     add(corruptLines, "corrupt");
     add(withoutFix, "without fix");
-    add(outOfOrder, "out of order");
+    add(repeated, "repeated");
     add(untimed, "untimed");
     QString text = QStringLiteral("%1 fixes").arg(fixes);
     if (!reasons.isEmpty())

@@ -10,10 +10,10 @@ struct FixReadCounts
     int badChecksums = 0;  // NMEA sentences whose checksum does not match
     int corruptLines = 0;  // unreadable lines, sentences or points
     int withoutFix = 0;    // epochs the receiver marked as having no fix (RMC status V)
-    int outOfOrder = 0;    // fixes not newer than the fix before them
-    int untimed = 0;       // track points without a time, which cannot be replayed
+    int repeated = 0;      // fixes repeating the one before them: the same time at the same position
+    int untimed = 0;       // fixes or points without a usable time (none, unreadable, before GPS time)
 
-    int skipped() const { return badChecksums + corruptLines + withoutFix + outOfOrder + untimed; }
-    // "1845 fixes; skipped: 2 out of order, 20 without fix" (only the reasons that occurred).
+    int skipped() const { return badChecksums + corruptLines + withoutFix + repeated + untimed; }
+    // "1847 fixes; skipped: 2 repeated, 20 without fix" (only the reasons that occurred).
     QString summary() const;
 };

@@ -1,5 +1,7 @@
 #include "GpsdReport.h"
 
+#include "platform/location/fixes/ReadingLimits.h"
+
 #include <gps.h>
 
 #include <cmath>
@@ -32,8 +34,8 @@ GpsdReport GpsdReport::read(const gps_data_t &data)
         return {};
     const gps_fix_t &fix = data.fix;
     const bool positioned = fix.mode >= MODE_2D && (data.set & LATLON_SET) && (data.set & TIME_SET);
-    if (!positioned)
+    if (!positioned || !ReadingLimits::isFixTime(utc(fix.time)))
         return {Kind::WithoutFix, {}};
     return {Kind::Fix, CLLocation({fix.latitude, fix.longitude}, horizontalAccuracy(fix), orUnknown(fix.track),
-                                  orUnknown(fix.speed), utc(fix.time))};
+                                  ReadingLimits::speedOrUnknown(fix.speed), utc(fix.time))};
 }

@@ -1,15 +1,13 @@
 #include "GpxReader.h"
 
 #include "platform/location/fixes/HorizontalAccuracy.h"
-#include "platform/location/fixes/TimeOrderGuard.h"
+#include "platform/location/fixes/ReadingLimits.h"
 
 #include <GeographicLib/Geodesic.hpp>
-#include <QXmlStreamReader>
+#include <QBuffer>
 #include <cmath>
-#include <optional>
 
-namespace {
-struct TrackPoint
+struct GpxReader::TrackPoint
 {
     CLLocationCoordinate2D coordinate;
     QDateTime time;
@@ -17,8 +15,10 @@ struct TrackPoint
     std::optional<double> course;
     std::optional<double> hdop;
     bool hasPosition = false;
-    bool hasBadTime = false;
 };
+
+namespace {
+using TrackPoint = GpxReader::TrackPoint;
 
 std::optional<double> numberIn(const QString &text)
 {
@@ -42,9 +42,11 @@ void readChild(QXmlStreamReader &xml, TrackPoint &point)
     const QStringView name = xml.name();
     if (name == QLatin1String("time")) {
         point.time = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODateWithMs).toUTC();
-        point.hasBadTime = !point.time.isValid();
     } else if (name == QLatin1String("speed")) {
+        // A speed no receiver reports counts as none: the way travelled tells it instead.
         point.speed = numberIn(xml.readElementText());
+        if (point.speed && ReadingLimits::speedOrUnknown(*point.speed) < 0)
+            point.speed.reset();
     } else if (name == QLatin1String("course")) {
         point.course = numberIn(xml.readElementText());
     } else if (name == QLatin1String("hdop")) {
@@ -72,80 +74,90 @@ TrackPoint readPoint(QXmlStreamReader &xml)
     return point;
 }
 
-class TrackBuilder
+// Geodesic distance between two positions and the direction of travel on arrival, 0 to 360 degrees.
+std::pair<double, double> leg(CLLocationCoordinate2D from, CLLocationCoordinate2D to)
 {
-public:
-    void startSegment() { m_previous.reset(); }
-
-    void add(const TrackPoint &point)
-    {
-        if (!point.hasPosition || point.hasBadTime) {
-            ++m_recorded.counts.corruptLines;
-        } else if (!point.time.isValid()) {
-            ++m_recorded.counts.untimed;
-        } else if (!m_timeOrder.accept(point.time)) {
-            ++m_recorded.counts.outOfOrder;
-        } else {
-            m_recorded.fixes.append(fixFor(point));
-            ++m_recorded.counts.fixes;
-            m_previous = m_recorded.fixes.last();
-        }
-    }
-
-    RecordedFixes take() { return std::move(m_recorded); }
-
-private:
-    CLLocation fixFor(const TrackPoint &point) const
-    {
-        double speed = point.speed.value_or(-1);
-        double course = point.course.value_or(-1);
-        if (m_previous && (!point.speed || !point.course)) {
-            const auto [metres, direction] = legFromPrevious(point);
-            const double seconds = m_previous->timestamp().msecsTo(point.time) / 1000.0;
-            if (!point.speed)
-                speed = metres / seconds;
-            if (!point.course && metres > 0)
-                course = direction;
-        }
-        const double accuracy = point.hdop ? HorizontalAccuracy::fromHdop(*point.hdop) : -1;
-        return CLLocation(point.coordinate, accuracy, course, speed, point.time);
-    }
-
-    // Geodesic distance from the previous fix and the direction of travel on arrival, 0 to 360 degrees.
-    std::pair<double, double> legFromPrevious(const TrackPoint &point) const
-    {
-        double metres = 0;
-        double startAzimuth = 0;
-        double endAzimuth = 0;
-        const CLLocationCoordinate2D from = m_previous->coordinate();
-        GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, point.coordinate.latitude,
-                                                 point.coordinate.longitude, metres, startAzimuth, endAzimuth);
-        return {metres, std::fmod(endAzimuth + 360, 360)};
-    }
-
-    RecordedFixes m_recorded;
-    std::optional<CLLocation> m_previous;
-    TimeOrderGuard m_timeOrder;
-};
+    double metres = 0;
+    double startAzimuth = 0;
+    double endAzimuth = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, to.latitude, to.longitude, metres,
+                                             startAzimuth, endAzimuth);
+    return {metres, std::fmod(endAzimuth + 360, 360)};
+}
 }
 
-RecordedFixes GpxReader::read(QIODevice &device)
+GpxReader::GpxReader(std::unique_ptr<QIODevice> device) : m_device(std::move(device)), m_xml(m_device.get()) {}
+
+RecordedFixes GpxReader::read(const QByteArray &text)
 {
-    QXmlStreamReader xml(&device);
-    TrackBuilder track;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(text);
+    buffer->open(QIODevice::ReadOnly);
+    return GpxReader(std::move(buffer)).readAll();
+}
+
+std::optional<CLLocation> GpxReader::next()
+{
+    while (!m_xml.atEnd()) {
+        m_xml.readNext();
+        if (!m_xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("trkseg") || xml.name() == QLatin1String("trk"))
-            track.startSegment();
-        else if (xml.name() == QLatin1String("trkpt"))
-            track.add(readPoint(xml));
+        if (m_xml.name() == QLatin1String("trkseg") || m_xml.name() == QLatin1String("trk")) {
+            m_previous.reset();
+        } else if (m_xml.name() == QLatin1String("trkpt")) {
+            if (std::optional<CLLocation> fix = take(readPoint(m_xml)))
+                return fix;
+        }
     }
-    RecordedFixes recorded = track.take();
-    if (xml.hasError())
-        recorded.error = QStringLiteral("%1 at line %2").arg(xml.errorString()).arg(xml.lineNumber());
-    else if (recorded.counts.fixes + recorded.counts.skipped() == 0)
-        recorded.error = QStringLiteral("no track points");
-    return recorded;
+    end();
+    return std::nullopt;
+}
+
+std::optional<CLLocation> GpxReader::take(const TrackPoint &point)
+{
+    if (!point.hasPosition) {
+        ++m_counts.corruptLines;
+        return std::nullopt;
+    }
+    if (!ReadingLimits::isFixTime(point.time)) {
+        ++m_counts.untimed;
+        return std::nullopt;
+    }
+    const CLLocation fix = fixFor(point);
+    if (!m_repeats.accept(fix)) {
+        ++m_counts.repeated;
+        return std::nullopt;
+    }
+    ++m_counts.fixes;
+    m_previous = fix;
+    return fix;
+}
+
+CLLocation GpxReader::fixFor(const TrackPoint &point) const
+{
+    double speed = point.speed.value_or(-1);
+    double course = point.course.value_or(-1);
+    if (m_previous && (!point.speed || !point.course)) {
+        const auto [metres, direction] = leg(m_previous->coordinate(), point.coordinate);
+        const double seconds = m_previous->timestamp().msecsTo(point.time) / 1000.0;
+        // No time between the points, or time running back, gives no speed.
+        if (!point.speed)
+            speed = ReadingLimits::speedOrUnknown(metres / seconds);
+        if (!point.course && metres > 0)
+            course = direction;
+    }
+    const double accuracy = point.hdop ? HorizontalAccuracy::fromHdop(*point.hdop) : -1;
+    return CLLocation(point.coordinate, accuracy, course, speed, point.time);
+}
+
+void GpxReader::end()
+{
+    if (!m_error.isEmpty())
+        return;
+    if (m_xml.hasError())
+        m_error = QStringLiteral("%1 at line %2").arg(m_xml.errorString()).arg(m_xml.lineNumber());
+    else if (m_counts.fixes + m_counts.skipped() == 0)
+        m_error = QStringLiteral("no track points");
+    else if (m_counts.fixes == 0)
+        m_error = QStringLiteral("no timed track points");
 }

@@ -1,13 +1,14 @@
 #include "NmeaDecoder.h"
 
 #include "NmeaSentence.h"
+#include "platform/location/fixes/ReadingLimits.h"
 
 #include <algorithm>
 
 namespace {
 // Sentences are at most 82 bytes by the standard; some receivers write longer ones. Anything
-// far longer is line noise, not worth buffering.
-constexpr qsizetype kMaxLineLength = 1024;
+// far longer is line noise, skipped without buffering it.
+constexpr qsizetype kMaxLineLength = 4096;
 
 bool isLineEnd(char c)
 {
@@ -96,7 +97,7 @@ void NmeaDecoder::takeSentenceWithoutTime(const NmeaRecord &record)
     if (record.kind != NmeaRecord::Rmc)
         return;
     if (record.hasFix)
-        ++m_counts.corruptLines; // a position that cannot be placed in time
+        ++m_counts.untimed; // a position that cannot be placed in time
     else
         ++m_counts.withoutFix;
 }
@@ -141,13 +142,17 @@ void NmeaDecoder::closeEpoch()
     const NmeaRecord &rmc = *epoch.rmc;
     const double accuracy = epoch.sigmaAccuracy >= 0 ? epoch.sigmaAccuracy : epoch.hdopAccuracy;
     const QDateTime time(rmc.date, QTime::fromMSecsSinceStartOfDay(epoch.timeOfDay), Qt::UTC);
+    if (!ReadingLimits::isFixTime(time)) {
+        ++m_counts.untimed;
+        return;
+    }
     deliver(CLLocation(rmc.coordinate, accuracy, rmc.course, rmc.speed, time));
 }
 
 void NmeaDecoder::deliver(const CLLocation &fix)
 {
-    if (!m_timeOrder.accept(fix.timestamp())) {
-        ++m_counts.outOfOrder;
+    if (!m_repeats.accept(fix)) {
+        ++m_counts.repeated;
         return;
     }
     ++m_counts.fixes;

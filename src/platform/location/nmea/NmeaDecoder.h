@@ -3,7 +3,7 @@
 #include "platform/location/CLLocation.h"
 #include "platform/location/fixes/FixReadCounts.h"
 #include "platform/location/fixes/RecordedFixes.h"
-#include "platform/location/fixes/TimeOrderGuard.h"
+#include "platform/location/fixes/RepeatedFixFilter.h"
 #include "platform/location/nmea/NmeaRecord.h"
 
 #include <QByteArray>
@@ -14,6 +14,11 @@
 // sentences that share one UTC time. Position, speed, course and date come from RMC (status A
 // only); the accuracy from GST when the epoch has one, otherwise from GGA's HDOP. Other
 // sentences are ignored; bad checksums and corrupt lines are skipped and counted.
+//
+// Every epoch is a reading, also one whose time is not after the one before (a receiver's clock
+// stepping back, logs joined from several captures); only a repeat of the fix delivered just
+// before is dropped. Fixes without a usable date and time (missing, unreadable, before GPS time
+// began) are skipped as untimed. Lines longer than 4 096 bytes are corrupt.
 //
 // An epoch is delivered when a sentence of another time arrives, or as soon as it holds its RMC
 // and every other kind of sentence the previous epoch held, so a live receiver's fix is not held
@@ -56,6 +61,6 @@ private:
     Epoch m_epoch;
     std::optional<int> m_deliveredTime;
     unsigned m_expectedKinds = 0;
-    TimeOrderGuard m_timeOrder;
+    RepeatedFixFilter m_repeats;
     FixReadCounts m_counts;
 };

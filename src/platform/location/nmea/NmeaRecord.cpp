@@ -2,13 +2,13 @@
 
 #include "NmeaSentence.h"
 #include "platform/location/fixes/HorizontalAccuracy.h"
+#include "platform/location/fixes/ReadingLimits.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace {
-constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 constexpr int kTwoDigitYearPivot = 80; // "80" to "99" are 1980 to 1999, the rest 2000 onwards
 
 // An unsigned plain decimal ("0123.45"): no sign, no exponent, no words like "nan".
@@ -105,11 +105,12 @@ std::optional<NmeaRecord> decodeRmc(const NmeaSentence &sentence)
     const auto longitude = angle(sentence.field(4), sentence.field(5), "E", "W", 180);
     const auto knots = optionalFigure(sentence.field(6));
     const auto course = optionalFigure(sentence.field(7));
-    record.date = date(sentence.field(8));
-    if (!latitude || !longitude || !knots || !course || !record.date.isValid())
+    if (!latitude || !longitude || !knots || !course)
         return std::nullopt;
+    // A date that does not read leaves the fix untimed rather than the sentence corrupt.
+    record.date = date(sentence.field(8));
     record.coordinate = {*latitude, *longitude};
-    record.speed = *knots < 0 ? -1 : *knots * kMetresPerSecondPerKnot;
+    record.speed = *knots < 0 ? -1 : ReadingLimits::speedOrUnknown(*knots * ReadingLimits::kMetresPerSecondPerKnot);
     record.course = *course;
     return record;
 }
@@ -154,11 +155,8 @@ std::optional<NmeaRecord> NmeaRecord::decode(const NmeaSentence &sentence)
     std::optional<NmeaRecord> record = type == "RMC" ? decodeRmc(sentence)
                                      : type == "GGA" ? decodeGga(sentence)
                                                      : decodeGst(sentence);
-    const QByteArrayView time = sentence.field(0);
-    if (!record || time.isEmpty())
-        return record;
-    record->timeOfDay = parseTimeOfDay(time);
-    if (!record->timeOfDay)
-        return std::nullopt;
+    // A time that does not read places the sentence in no epoch, as a missing one does.
+    if (record)
+        record->timeOfDay = parseTimeOfDay(sentence.field(0));
     return record;
 }

@@ -13,14 +13,14 @@ struct NmeaRecord
     enum Kind : unsigned { Rmc = 1, Gga = 2, Gst = 4 };
 
     Kind kind = Rmc;
-    // Milliseconds since midnight UTC; empty when the receiver left the time out.
+    // Milliseconds since midnight UTC; empty when the receiver left the time out or it does not read.
     std::optional<int> timeOfDay;
 
-    // RMC: status A. Only then are the position and date set.
+    // RMC: status A. Only then are the position and date set; the date is invalid when it does not read.
     bool hasFix = false;
     CLLocationCoordinate2D coordinate;
     QDate date;
-    double speed = -1;  // metres per second
+    double speed = -1;  // metres per second; -1 also for a speed no civilian receiver reports
     double course = -1; // degrees
 
     // GGA: HDOP times the range error; GST: from the latitude and longitude sigmas. -1 when absent.

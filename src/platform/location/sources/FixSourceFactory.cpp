@@ -3,7 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PackagingFault.h"
 #include "platform/location/gpx/GpxReader.h"
-#include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/location/nmea/NmeaFileReader.h"
 #include "platform/location/sources/GpsdSource.h"
 #include "platform/location/sources/NmeaDeviceSource.h"
 #include "platform/location/sources/NmeaTcpSource.h"
@@ -30,22 +30,19 @@ Result failure(const QString &message)
     return {nullptr, message};
 }
 
-// Replays are read whole: recordings are small, and reading at once reports a bad file before
-// anything starts and tells the first fix's time.
-Result replay(const QString &description, const QString &path, RecordedFixes (*read)(QIODevice &), double speedup)
+// Replays are read as they play, so a long recording needs no more memory than a short one.
+// The first fix is read at once: a file with none that cannot be read is reported before
+// anything starts.
+template<typename Reader>
+Result replay(const QString &description, const QString &path, double speedup)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("%1: %2").arg(description, file.errorString()));
-    RecordedFixes recorded = read(file);
-    if (!recorded.error.isEmpty())
-        return failure(QStringLiteral("%1: %2").arg(description, recorded.error));
-    return {std::make_unique<ReplaySource>(description, std::move(recorded), speedup), {}};
-}
-
-RecordedFixes readNmea(QIODevice &device)
-{
-    return NmeaDecoder::decode(device.readAll());
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("%1: %2").arg(description, file->errorString()));
+    auto source = std::make_unique<ReplaySource>(description, std::make_unique<Reader>(std::move(file)), speedup);
+    if (!source->firstFixTime() && !source->readError().isEmpty())
+        return failure(QStringLiteral("%1: %2").arg(description, source->readError()));
+    return {std::move(source), {}};
 }
 
 Result demo(double speedup)
@@ -53,7 +50,7 @@ Result demo(double speedup)
     const QString path = Bundle::main().pathForResource(QStringLiteral("demo"), QStringLiteral("nmea"));
     if (path.isEmpty())
         PackagingFault::stop(QStringLiteral("the demo drive \"demo.nmea\" is missing"));
-    return replay(QStringLiteral("demo"), path, readNmea, speedup);
+    return replay<NmeaFileReader>(QStringLiteral("demo"), path, speedup);
 }
 
 Result system()
@@ -85,7 +82,7 @@ Result nmea(const QString &name, const QString &target, double speedup)
     if (info.isDir())
         return failure(QStringLiteral("%1: is a folder").arg(name));
     if (info.isFile())
-        return replay(name, target, readNmea, speedup);
+        return replay<NmeaFileReader>(name, target, speedup);
     return {std::make_unique<NmeaDeviceSource>(name, target), {}};
 }
 
@@ -104,7 +101,7 @@ Result gpx(const QString &name, const QString &path, double speedup)
 {
     if (path.isEmpty())
         return failure(QStringLiteral("%1: expected gpx:FILE").arg(name));
-    return replay(name, path, GpxReader::read, speedup);
+    return replay<GpxReader>(name, path, speedup);
 }
 }
 

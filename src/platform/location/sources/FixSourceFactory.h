@@ -13,7 +13,8 @@
 //   nmea:tcp://HOST:PORT    a plain NMEA stream over TCP (a receiver's network bridge)
 //   gpsd[:HOST[:PORT]]      gpsd's position reports (localhost:2947 unless named)
 //   gpx:FILE                a GPX track, replayed with its own timing
-// Recordings are read at once, so a bad one is reported here. `speedup` (replays only) plays
+// Recordings are read as they are replayed; one without any fix that cannot be read (a GPX file
+// that is not XML or has no timed track points) is reported here. `speedup` (replays only) plays
 // that many times faster than recorded; 0 as fast as the listeners take the fixes.
 class FixSourceFactory
 {

@@ -123,10 +123,9 @@ void GpsdSource::handleReport()
         return;
     const QDateTime time = report.location.timestamp();
     // While gpsd learns the receiver's cycle it may report an epoch twice; the first report is
-    // the epoch's fix. Listeners are promised fixes in time order.
-    if (m_lastFixTime.isValid() && time <= m_lastFixTime) {
-        if (time < m_lastFixTime)
-            ++m_counts.outOfOrder;
+    // the epoch's fix. A time that steps back is a new reading and is delivered.
+    if (m_lastFixTime.isValid() && time == m_lastFixTime) {
+        ++m_counts.repeated;
         return;
     }
     m_lastFixTime = time;

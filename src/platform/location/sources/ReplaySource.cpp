@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-ReplaySource::ReplaySource(QString description, RecordedFixes recorded, double speedup)
-    : FixSource(std::move(description)),
-      m_fixes(std::move(recorded.fixes)),
-      m_counts(recorded.counts),
-      m_speedup(speedup)
+ReplaySource::ReplaySource(QString description, std::unique_ptr<FixReader> reader, double speedup)
+    : FixSource(std::move(description)), m_reader(std::move(reader)), m_speedup(speedup)
 {
+    m_next = m_reader->next();
+    if (m_next)
+        m_firstFixTime = m_next->timestamp();
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReplaySource::step);
@@ -17,9 +17,7 @@ ReplaySource::ReplaySource(QString description, RecordedFixes recorded, double s
 
 std::optional<QDateTime> ReplaySource::firstFixTime() const
 {
-    if (m_fixes.isEmpty())
-        return std::nullopt;
-    return m_fixes.first().timestamp();
+    return m_firstFixTime;
 }
 
 void ReplaySource::start()
@@ -27,9 +25,7 @@ void ReplaySource::start()
     if (m_running || isFinished())
         return;
     m_running = true;
-    m_sinceAnchor.start();
-    if (m_next < m_fixes.size())
-        m_anchorFixTime = m_fixes[m_next].timestamp();
+    anchorAtNext();
     scheduleNext();
 }
 
@@ -39,11 +35,18 @@ void ReplaySource::stop()
     m_timer.stop();
 }
 
+void ReplaySource::anchorAtNext()
+{
+    m_sinceAnchor.start();
+    if (m_next)
+        m_anchorFixTime = m_next->timestamp();
+}
+
 void ReplaySource::scheduleNext()
 {
     qint64 delay = 0;
-    if (m_speedup > 0 && m_next < m_fixes.size()) {
-        const qint64 recordedDelay = m_anchorFixTime.msecsTo(m_fixes[m_next].timestamp());
+    if (m_speedup > 0 && m_next) {
+        const qint64 recordedDelay = m_anchorFixTime.msecsTo(m_next->timestamp());
         delay = std::max<qint64>(0, qint64(recordedDelay / m_speedup) - m_sinceAnchor.elapsed());
     }
     m_timer.start(std::chrono::milliseconds(delay));
@@ -51,12 +54,19 @@ void ReplaySource::scheduleNext()
 
 void ReplaySource::step()
 {
-    if (m_next >= m_fixes.size()) {
-        finish(FixSourceEnd::Kind::Ended, QStringLiteral("end of the recording"));
+    if (!m_next) {
+        if (readError().isEmpty())
+            finish(FixSourceEnd::Kind::Ended, QStringLiteral("end of the recording"));
+        else
+            finish(FixSourceEnd::Kind::Failed, readError());
         return;
     }
-    const CLLocation fix = m_fixes[m_next++];
-    Clock::setSimulatedTime(fix.timestamp());
+    const CLLocation fix = *std::exchange(m_next, m_reader->next());
+    if (!m_clockTime.isValid() || fix.timestamp() > m_clockTime)
+        m_clockTime = fix.timestamp();
+    Clock::setSimulatedTime(m_clockTime);
+    if (m_next && m_next->timestamp() < fix.timestamp())
+        anchorAtNext(); // the recording's time steps back: pace on from here
     emit fixAvailable(fix);
     if (m_running)
         scheduleNext();

@@ -1,5 +1,7 @@
 #include "SystemSource.h"
 
+#include "platform/location/fixes/ReadingLimits.h"
+
 namespace {
 double attribute(const QGeoPositionInfo &info, QGeoPositionInfo::Attribute which)
 {
@@ -58,7 +60,8 @@ void SystemSource::positionUpdated(const QGeoPositionInfo &info)
     emit fixAvailable(CLLocation({position.latitude(), position.longitude()},
                                  attribute(info, QGeoPositionInfo::HorizontalAccuracy),
                                  attribute(info, QGeoPositionInfo::Direction),
-                                 attribute(info, QGeoPositionInfo::GroundSpeed), info.timestamp().toUTC()));
+                                 ReadingLimits::speedOrUnknown(attribute(info, QGeoPositionInfo::GroundSpeed)),
+                                 info.timestamp().toUTC()));
 }
 
 void SystemSource::errorOccurred(QGeoPositionInfoSource::Error error)
