@@ -1,4 +1,5 @@
 #include "RemoteClient.h"
+#include "PendingWriteRows.h"
 #include "RemotePeers.h"
 #include "database/DatabaseFixture.h"
 #include "support/MessageLog.h"
@@ -7,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 // Readable and writable everywhere except "locked", which all may read and none may write,
@@ -20,18 +20,6 @@ const QByteArray kTestRules = R"({"rules": {
 QVariantMap record(int order)
 {
     return {{QStringLiteral("Order"), order}, {QStringLiteral("Speed"), QString::number(order * 3)}};
-}
-
-qint64 queuedRows(const QString &queueFile)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(queueFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *count = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM pending_writes", -1, &count, nullptr);
-    const qint64 rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
-    sqlite3_finalize(count);
-    sqlite3_close(db);
-    return rows;
 }
 }
 
@@ -161,14 +149,14 @@ private slots:
             firstRun.root().child(QStringLiteral("locked/x")).setValue(1, {}); // refused on arrival
             route.child(QStringLiteral("p001")).setValue(record(100), {});     // later writes win
         }
-        QCOMPARE(queuedRows(queueFile), 42);
+        QCOMPARE(pendingWriteRows(queueFile), 42);
 
         DatabaseServerPeer server;
         QVERIFY(server.start(m_rules.fileName(), {}, port));
         MessageLog log;
         RemoteClient secondRun(url, queueFile);
         QVERIFY(runMainQueueUntil([&] { return secondRun.backend->queuedWriteCount() == 0; }, 20000));
-        QCOMPARE(queuedRows(queueFile), 0);
+        QCOMPARE(pendingWriteRows(queueFile), 0);
         QVERIFY(log.contains(QStringLiteral("/locked/x")));
 
         const QJsonObject stored = server.readWithJavaScriptClient(QStringLiteral("open/route"), port).toObject();

@@ -109,8 +109,6 @@ void RemoteBackend::onWriteAnswered(qint64 queueId, const std::optional<Database
     if (error) {
         qCWarning(lcRemote).noquote() << error->message;
         scheduleRefresh(write.path); // observers see the server's value again
-    } else if (!write.done) {
-        qCDebug(lcRemote).noquote() << "Queued write to" << write.path.toString() << "stored";
     }
     if (write.done)
         write.done(error);
