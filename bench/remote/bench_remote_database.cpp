@@ -6,6 +6,7 @@
 // at least as fast as the JavaScript client).
 //
 // usage: bench_remote_database [WRITES] [ROUNDS]   (needs node and the peers of scripts/setup)
+#include "../support/PointRecord.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/database/remote/RemoteBackend.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -24,14 +25,7 @@
 #include <cstdio>
 
 namespace {
-QVariantMap pointRecord(int order)
-{
-    return {{"XY", QStringLiteral("28.%1,41.015137").arg(order)},
-            {"Speed", QString::number(order % 130)},
-            {"Time", QStringLiteral("14.06.2024 08:15")},
-            {"Order", order},
-            {"UnitLabel", QStringLiteral("km/h")}};
-}
+constexpr int kClientTimeoutMs = 30 * 60 * 1000; // firebase-server takes minutes for 10 000 writes
 
 quint16 freePort()
 {
@@ -71,7 +65,7 @@ std::optional<Figures> runJavaScriptClient(const QString &url, int writes, int r
     client.setProcessEnvironment(nodeEnvironment());
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(QStringLiteral("node"), {QStringLiteral(TACHORA_BENCH_SCRIPT), url, QString::number(writes), QString::number(rounds)});
-    if (!client.waitForFinished(600000) || client.exitCode() != 0)
+    if (!client.waitForFinished(kClientTimeoutMs) || client.exitCode() != 0)
         return std::nullopt;
     const QJsonObject result = QJsonDocument::fromJson(client.readAllStandardOutput()).object();
     return Figures{result.value("seconds").toDouble(), result.value("roundTripMs").toDouble()};
@@ -93,7 +87,7 @@ std::optional<Figures> runOurClient(const QString &url, int writes, int rounds)
     timer.start();
     for (int order = 1; order <= writes; ++order)
         route.childByAutoId().setValue(pointRecord(order), [&answered](std::optional<DatabaseError>) { ++answered; });
-    if (!runMainQueueUntil([&] { return answered == writes; }, 600000))
+    if (!runMainQueueUntil([&] { return answered == writes; }, kClientTimeoutMs))
         return std::nullopt;
     Figures figures{timer.nsecsElapsed() / 1e9, 0};
 

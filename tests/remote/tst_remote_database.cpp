@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 namespace {
 // Readable and writable everywhere except "locked", which all may read and none may write,
@@ -55,6 +57,14 @@ private slots:
         QVERIFY(updated.wait());
         QCOMPARE(updated.error, std::nullopt);
 
+        // Keys the server cannot take are refused here; sent, they would bring the test server down.
+        WriteOutcome badUpdate;
+        trip.updateChildValues({{QStringLiteral("a/bad.key"), 1}}, badUpdate.completion());
+        QVERIFY(badUpdate.wait());
+        QCOMPARE(badUpdate.error->kind, DatabaseError::Kind::InvalidPath);
+        QCOMPARE(DatabaseFixture::set(trip.child(QStringLiteral("c")), QVariantMap{{QStringLiteral("a#b"), 1}})->kind,
+                 DatabaseError::Kind::InvalidValue);
+
         const QVariantMap expected{{QStringLiteral("a"), QVariantMap{{QStringLiteral("Order"), 1}, {QStringLiteral("Speed"), QStringLiteral("9")}}},
                                    {QStringLiteral("b"), record(2)}};
         QCOMPARE(DatabaseFixture::read(trip), QVariant(expected));
@@ -74,6 +84,19 @@ private slots:
         QCOMPARE(DatabaseFixture::set(writer.root().child(QStringLiteral("open/long")), text), std::nullopt);
         QCOMPARE(DatabaseFixture::read(reader.root().child(QStringLiteral("open/long"))), QVariant(text));
         QCOMPARE(m_server->readWithJavaScriptClient(QStringLiteral("open/long")).toString(), text);
+    }
+
+    void aResetFromTheServerMovesTheClientToTheHostItNames()
+    {
+        QWebSocketServer moved(QStringLiteral("moved"), QWebSocketServer::NonSecureMode);
+        QVERIFY(moved.listen(QHostAddress::LocalHost));
+        connect(&moved, &QWebSocketServer::newConnection, this, [&] {
+            QWebSocket *socket = moved.nextPendingConnection();
+            socket->sendTextMessage(QStringLiteral(R"({"t":"c","d":{"t":"r","d":"127.0.0.1:%1"}})").arg(m_server->port()));
+        });
+        RemoteClient client(QStringLiteral("http://127.0.0.1:%1?ns=tachora").arg(moved.serverPort()));
+        QCOMPARE(DatabaseFixture::set(client.root().child(QStringLiteral("open/moved")), 1), std::nullopt);
+        QCOMPARE(m_server->readWithJavaScriptClient(QStringLiteral("open/moved")).toInt(), 1);
     }
 
     void observersSeeLocalWritesAtOnceAndTheServersCorrection()

@@ -43,7 +43,8 @@ bool isEmbedded(const QString &url)
 DatabaseError unsupportedAddress(const QString &url, const QString &reason)
 {
     return {DatabaseError::Kind::Unavailable,
-            QStringLiteral("Database URL: %1; use \"embedded\" or the address of a hosted database").arg(reason)};
+            QStringLiteral("%1; set the database URL (--database or the cloud configuration) to \"embedded\" "
+                           "or the address of a hosted database").arg(reason)};
 }
 }
 

@@ -45,7 +45,8 @@ std::optional<StorageError> Storage::configure(const QString &url)
         const std::optional<FileStoreAddress> address = FileStoreAddress::parse(trimmed, &reason);
         if (!address) {
             return StorageError{StorageError::Kind::Unavailable,
-                                QStringLiteral("Storage URL: %1; use \"embedded\" or the address of a hosted store").arg(reason)};
+                                QStringLiteral("%1; set the storage URL (--storage or the cloud configuration) to "
+                                               "\"embedded\" or the address of a hosted store").arg(reason)};
         }
         std::unique_ptr<Storage> &instance = instances()[trimmed];
         if (!instance)

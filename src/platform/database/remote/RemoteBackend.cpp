@@ -116,8 +116,8 @@ void RemoteBackend::onWriteAnswered(qint64 queueId, const std::optional<Database
 
 void RemoteBackend::waitUntilIdle()
 {
-    if (QCoreApplication::closingDown() || !DispatchQueue::main().isMain())
-        return;
+    if (QCoreApplication::closingDown())
+        return; // the queue keeps what is left for the next start
     m_connection.start();
     runMainQueueUntil([this] {
         return m_writes.isEmpty() || m_connection.state() == WireConnection::State::Waiting

@@ -34,7 +34,8 @@ public:
     void stopObserving(ObserverId id) override;
     void authenticate(const QString &credential, WriteCompletion done) override;
     // Waits (running the main queue, at most kFlushTimeoutMs) for the server to answer every
-    // queued write, unless no connection can be made; what is left stays queued for later.
+    // queued write. Between attempts it tries to connect at once, and it stops waiting when that
+    // attempt fails; what is left stays queued for the next start.
     void waitUntilIdle() override;
     std::optional<bool> isConnected() const override;
     std::optional<qint64> serverTimeMs() const override;

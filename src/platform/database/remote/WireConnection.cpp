@@ -28,8 +28,10 @@ WireConnection::WireConnection(RealtimeDatabaseAddress address, QObject *parent)
 
 void WireConnection::start()
 {
-    if (m_state == State::Waiting && !m_retry.isActive())
-        open();
+    if (m_state != State::Waiting)
+        return;
+    m_retry.stop();
+    open();
 }
 
 void WireConnection::open()

@@ -24,6 +24,8 @@ public:
 
     explicit WireConnection(RealtimeDatabaseAddress address, QObject *parent = nullptr);
 
+    // Connects now, cutting short a pause between attempts; nothing while connecting, connected
+    // or shut down.
     void start();
     State state() const { return m_state; }
     // Sends one data message ({"r":..,"a":..,"b":..}); only while connected.
