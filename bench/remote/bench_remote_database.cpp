@@ -1,7 +1,8 @@
 // Our client of the hosted database against the database's own JavaScript client, on one
 // firebase-server in one run: 10 000 point records written at once (throughput until the server
 // has answered every one; each write is also stored in the durable queue first), and the round
-// trip of one write (median of 50, one after the other).
+// trip of one write (median of 50, one after the other). Each client removes what it wrote, so
+// both meet the server in the same state.
 // Prints both figures for both clients and the ratios; goal: both ratios at least 1 (our client
 // at least as fast as the JavaScript client).
 //
@@ -101,6 +102,9 @@ std::optional<Figures> runOurClient(const QString &url, int writes, int rounds)
     }
     std::sort(trips.begin(), trips.end());
     figures.roundTripMs = trips.at(trips.size() / 2);
+    bool removed = false;
+    root.child(QStringLiteral("bench/cpp")).removeValue([&removed](std::optional<DatabaseError>) { removed = true; });
+    runMainQueueUntil([&] { return removed; }, kClientTimeoutMs);
     return figures;
 }
 }

@@ -1,7 +1,7 @@
 // js-client-bench.js DATABASE_URL WRITES ROUNDS: the database's own JavaScript client on the same
 // work as bench_remote_database: WRITES point records written at once (seconds until the server
 // has answered all), then ROUNDS single writes one after the other (median round trip).
-// Prints {"seconds":..,"roundTripMs":..}.
+// Removes what it wrote, then prints {"seconds":..,"roundTripMs":..}.
 const firebase = require('firebase/app');
 require('firebase/database');
 
@@ -29,6 +29,8 @@ function pointRecord(order) {
     trips.push(Number(process.hrtime.bigint() - start) / 1e6);
   }
   trips.sort((a, b) => a - b);
+  // The next client meets the server as this one did.
+  await database.ref('bench/js').remove();
   console.log(JSON.stringify({ seconds, roundTripMs: trips[Math.floor(trips.length / 2)] }));
   process.exit(0);
 })().catch((error) => { console.error(error); process.exit(1); });

@@ -181,6 +181,7 @@ private slots:
         QVERIFY(runMainQueueUntil([&] { return secondRun.backend->queuedWriteCount() == 0; }, 20000));
         QCOMPARE(pendingWriteRows(queueFile), 0);
         QVERIFY(log.contains(QStringLiteral("/locked/x")));
+        QVERIFY(log.contains(QStringLiteral("earlier run are answered: 1 refused")));
 
         const QJsonObject stored = server.readWithJavaScriptClient(QStringLiteral("open/route"), port).toObject();
         QCOMPARE(stored.size(), 40);

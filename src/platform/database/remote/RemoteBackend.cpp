@@ -49,6 +49,7 @@ RemoteBackend::RemoteBackend(RealtimeDatabaseAddress address, const QString &dat
     // Writes an earlier run left unanswered go first, in their order; nobody waits for them.
     for (PendingWriteQueue::Entry &entry : m_queue.entries())
         m_writes.append(LocalWrite{entry.id, entry.action, entry.path, entry.value, {}});
+    m_earlierRun.unanswered = m_writes.size();
     if (!m_writes.isEmpty())
         qCInfo(lcRemote).noquote() << m_writes.size() << "queued writes from an earlier run will be sent to" << databaseUrl;
 
@@ -112,6 +113,17 @@ void RemoteBackend::onWriteAnswered(qint64 queueId, const std::optional<Database
     }
     if (write.done)
         write.done(error);
+    else
+        logEarlierRunOutcome(error.has_value());
+}
+
+void RemoteBackend::logEarlierRunOutcome(bool refused)
+{
+    m_earlierRun.refused += refused ? 1 : 0;
+    if (--m_earlierRun.unanswered == 0) {
+        qCInfo(lcRemote).noquote() << "The queued writes from an earlier run are answered:" << m_earlierRun.refused
+                                   << "refused, the others stored";
+    }
 }
 
 void RemoteBackend::waitUntilIdle()

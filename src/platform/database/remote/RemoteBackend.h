@@ -88,6 +88,7 @@ private:
     void onResponse(qint64 request, const QJsonObject &body);
     void onPush(const QString &action, const QJsonObject &body);
     void onWriteAnswered(qint64 queueId, const std::optional<DatabaseError> &error);
+    void logEarlierRunOutcome(bool refused);
     void onListenAnswered(const QString &listenKey, qint64 request, const std::optional<DatabaseError> &error);
     void endListen(const QString &listenKey, const DatabaseError &error);
     void applyServerValue(const DatabasePath &path, const QVariant &value);
@@ -119,6 +120,11 @@ private:
     qint64 m_nextRequest = 1;
     qint64 m_serverOffsetMs = 0;
     ObserverId m_nextReadId = ObserverId(1) << 62; // reads' own watchers, apart from the references'
+    struct EarlierRun
+    {
+        qsizetype unanswered = 0;
+        qsizetype refused = 0;
+    } m_earlierRun; // the writes an earlier run left in the queue, for the log
     QString m_credential;
     WriteCompletion m_authDone;
     WireConnection m_connection;
