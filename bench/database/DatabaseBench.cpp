@@ -4,6 +4,7 @@
 // peak memory. Goals: at least 20 000 writes per second, the read under 1 second.
 //
 // usage: bench_database [DATA_DIR] [RECORDS] [ROUTES]   (defaults: a temporary folder, 100000, 1000)
+#include "../support/PointRecord.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -23,15 +24,6 @@ double peakMemoryMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
-
-QVariantMap pointRecord(int order)
-{
-    return {{"XY", QStringLiteral("28.%1,41.015137").arg(order)},
-            {"Speed", QString::number(order % 130)},
-            {"Time", QStringLiteral("14.06.2024 08:15")},
-            {"Order", order},
-            {"UnitLabel", QStringLiteral("km/h")}};
 }
 
 // Returns the seconds taken by all writes, from the first call to the last completion.

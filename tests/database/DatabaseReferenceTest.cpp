@@ -23,7 +23,8 @@ private slots:
     void refusedWritesStoreNothing_data();
     void refusedWritesStoreNothing();
     void refusedPathsCancelReads();
-    void remoteAddressesAreRefusedByName();
+    void addressesWithoutADatabaseAreRefusedByName();
+    void updatesWriteEachChild();
 };
 
 void DatabaseReferenceTest::valuesRoundTrip_data()
@@ -231,10 +232,10 @@ void DatabaseReferenceTest::refusedPathsCancelReads()
     QVERIFY(observeError.contains("\"a.b\""));
 }
 
-void DatabaseReferenceTest::remoteAddressesAreRefusedByName()
+void DatabaseReferenceTest::addressesWithoutADatabaseAreRefusedByName()
 {
     DatabaseFixture db;
-    const QString url = "https://example-app.firebaseio.com/";
+    const QString url = "http://127.0.0.1:5055/";
     const std::optional<DatabaseError> error = Database::configure(url);
     QVERIFY(error);
     QVERIFY(error->message.contains(url));
@@ -247,6 +248,19 @@ void DatabaseReferenceTest::remoteAddressesAreRefusedByName()
 
     // The embedded address names the default instance, so both share observers.
     QCOMPARE(Database::databaseWithURL("embedded"), Database::database());
+}
+
+void DatabaseReferenceTest::updatesWriteEachChild()
+{
+    DatabaseFixture db;
+    const DatabaseReference photo = db.root().child("Live/p1");
+    QCOMPARE(db.set(photo, QVariantMap{{"approve", "0"}, {"message", "hi"}}), std::nullopt);
+    std::optional<std::optional<DatabaseError>> outcome;
+    photo.updateChildValues({{"approve", "1"}, {"seen/by", "moderator"}, {"message", QVariant()}},
+                            [&](std::optional<DatabaseError> error) { outcome = error; });
+    QVERIFY(runMainQueueUntil([&] { return outcome.has_value(); }));
+    QCOMPARE(*outcome, std::nullopt);
+    QCOMPARE(db.read(photo), QVariant(QVariantMap{{"approve", "1"}, {"seen", QVariantMap{{"by", "moderator"}}}}));
 }
 
 QTEST_GUILESS_MAIN(DatabaseReferenceTest)

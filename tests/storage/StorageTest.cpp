@@ -20,7 +20,8 @@ private slots:
     void missingObjectsHaveNoAddress();
     void namesLeavingTheStoreAreRefused_data();
     void namesLeavingTheStoreAreRefused();
-    void remoteAddressesAreRefusedByName();
+    void addressesWithoutABucketAreRefusedByName();
+    void hostedAddressesChooseTheRemoteStore();
 
 private:
     struct PutOutcome
@@ -146,13 +147,22 @@ void StorageTest::namesLeavingTheStoreAreRefused()
     QCOMPARE(downloadUrl(ref).error->kind, StorageError::Kind::InvalidName);
 }
 
-void StorageTest::remoteAddressesAreRefusedByName()
+void StorageTest::addressesWithoutABucketAreRefusedByName()
 {
-    const QString url = "gs://example-app.appspot.com";
+    const QString url = "http://127.0.0.1:9199";
     const std::optional<StorageError> error = Storage::configure(url);
     QVERIFY(error);
     QVERIFY(error->message.contains(url));
     QVERIFY(error->message.contains("--storage"));
+    QCOMPARE(Storage::storage()->url(), QString("embedded"));
+}
+
+void StorageTest::hostedAddressesChooseTheRemoteStore()
+{
+    const QString url = "gs://example-app.appspot.com";
+    QCOMPARE(Storage::configure(url), std::nullopt);
+    QCOMPARE(Storage::storage()->url(), url);
+    QCOMPARE(Storage::configure("embedded"), std::nullopt);
     QCOMPARE(Storage::storage()->url(), QString("embedded"));
 }
 

@@ -4,11 +4,27 @@
 #include "screenkit/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/storage/Storage.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace {
+constexpr int kConnectWaitMs = 3000;
+
+// "embedded", or whether the hosted database answered within a moment of the launch.
+QString databaseConnection()
+{
+    Database *database = Database::database();
+    runMainQueueUntil([database] { return database->isConnected().value_or(true); }, kConnectWaitMs);
+    const std::optional<bool> connected = database->isConnected();
+    if (!connected)
+        return QStringLiteral("embedded");
+    return *connected ? QStringLiteral("connected") : QStringLiteral("offline");
+}
+}
 
 int runInfoCommand(const CommandLine &, QTextStream &out)
 {
@@ -16,6 +32,7 @@ int runInfoCommand(const CommandLine &, QTextStream &out)
         {QStringLiteral("version"), QCoreApplication::applicationVersion()},
         {QStringLiteral("dataDirectory"), DataDirectory::path()},
         {QStringLiteral("database"), Database::database()->url()},
+        {QStringLiteral("databaseConnection"), databaseConnection()},
         {QStringLiteral("storage"), Storage::storage()->url()},
         {QStringLiteral("installKey"), InstallKey::value()},
     };

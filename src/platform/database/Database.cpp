@@ -2,6 +2,7 @@
 
 #include "UnavailableBackend.h"
 #include "embedded/EmbeddedBackend.h"
+#include "remote/RemoteBackend.h"
 #include "platform/foundation/DataDirectory.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 namespace {
 const QString kEmbeddedAddress = QStringLiteral("embedded");
 const QString kDatabaseFileName = QStringLiteral("database.sqlite");
+const QString kPendingWritesFileName = QStringLiteral("pending-writes.sqlite");
 
 Database *&defaultInstance()
 {
@@ -38,25 +40,11 @@ bool isEmbedded(const QString &url)
     return url.isEmpty() || url == kEmbeddedAddress;
 }
 
-bool isRemote(const QString &url)
+DatabaseError unsupportedAddress(const QString &url, const QString &reason)
 {
-    static const QStringList remoteSchemes{QStringLiteral("https"), QStringLiteral("http"),
-                                           QStringLiteral("wss"), QStringLiteral("ws")};
-    const QUrl parsed(url);
-    return parsed.isValid() && remoteSchemes.contains(parsed.scheme().toLower()) && !parsed.host().isEmpty();
-}
-
-DatabaseError unsupportedAddress(const QString &url)
-{
-    if (isRemote(url)) {
-        return {DatabaseError::Kind::Unavailable,
-                QStringLiteral("Database URL \"%1\": remote databases are not available in this build; "
-                               "set the database URL (--database or the cloud configuration) to \"embedded\"")
-                    .arg(url)};
-    }
     return {DatabaseError::Kind::Unavailable,
-            QStringLiteral("Database URL \"%1\" is not a database address; use \"embedded\" or the "
-                           "https:// address of a hosted database").arg(url)};
+            QStringLiteral("%1; set the database URL (--database or the cloud configuration) to \"embedded\" "
+                           "or the address of a hosted database").arg(reason)};
 }
 }
 
@@ -71,16 +59,25 @@ Database *Database::instanceFor(const QString &url, std::optional<DatabaseError>
     Q_UNUSED(flushAtExit);
 
     const QString trimmed = url.trimmed();
-    const QString place = isEmbedded(trimmed) ? DataDirectory::filePath(kDatabaseFileName) : trimmed;
-    std::unique_ptr<Database> &instance = instances()[place];
     if (isEmbedded(trimmed)) {
+        const QString file = DataDirectory::filePath(kDatabaseFileName);
+        std::unique_ptr<Database> &instance = instances()[file];
         if (!instance)
-            instance.reset(new Database(kEmbeddedAddress, std::make_shared<EmbeddedBackend>(place)));
+            instance.reset(new Database(kEmbeddedAddress, std::make_shared<EmbeddedBackend>(file)));
         return instance.get();
     }
-    *error = unsupportedAddress(trimmed);
-    if (!instance)
-        instance.reset(new Database(trimmed, std::make_shared<UnavailableBackend>(**error)));
+    // A hosted database keeps its queue of unanswered writes in the data directory.
+    const QString queueFile = DataDirectory::filePath(kPendingWritesFileName);
+    std::unique_ptr<Database> &instance = instances()[queueFile + QLatin1Char('|') + trimmed];
+    if (instance)
+        return instance.get();
+    QString reason;
+    if (auto address = RealtimeDatabaseAddress::parse(trimmed, &reason)) {
+        instance.reset(new Database(trimmed, std::make_shared<RemoteBackend>(*address, trimmed, queueFile)));
+        return instance.get();
+    }
+    *error = unsupportedAddress(trimmed, reason);
+    instance.reset(new Database(trimmed, std::make_shared<UnavailableBackend>(**error)));
     return instance.get();
 }
 
@@ -114,4 +111,14 @@ DatabaseReference Database::reference() const
 void Database::waitUntilIdle()
 {
     m_backend->waitUntilIdle();
+}
+
+void Database::authenticate(const QString &credential, DatabaseReference::Completion completion)
+{
+    m_backend->authenticate(credential, std::move(completion));
+}
+
+std::optional<bool> Database::isConnected() const
+{
+    return m_backend->isConnected();
 }

@@ -9,8 +9,10 @@
 
 // A realtime JSON-tree database. The address picks the backend:
 //   "embedded" (or empty): a SQLite file in the data directory, observers in process;
-//   a remote address (https://, wss://...): the hosted database, not available in this build:
-//   such an instance fails every operation with an error that names the address.
+//   a remote address ("https://NAME.firebaseio.com", "http://127.0.0.1:PORT?ns=NAME"): the
+//   hosted database over its websocket protocol, with a durable queue of unanswered writes in the
+//   data directory (RemoteBackend); an address that names no database fails every operation with
+//   an error that says why.
 // Instances live until the process ends; references keep working after a reconfiguration.
 class Database
 {
@@ -33,6 +35,12 @@ public:
     // Blocks until every write made so far is stored (benchmarks and shutdown; callers on the
     // main thread normally wait for completions instead).
     void waitUntilIdle();
+
+    // Presents a credential to the database's rules (the moderator's token, see
+    // ModeratorCredential); it stays in force for this instance, across reconnects.
+    void authenticate(const QString &credential, DatabaseReference::Completion completion);
+    // Whether a hosted database is connected now; nullopt for the embedded one.
+    std::optional<bool> isConnected() const;
 
 private:
     Database(QString url, std::shared_ptr<DatabaseBackend> backend);

@@ -50,7 +50,21 @@ public:
     // No callback of `id` runs after this returns.
     virtual void stopObserving(ObserverId id) = 0;
 
+    // Replaces each child of `children` (keys are paths below `path`, "a/b" included) in one
+    // operation; a null member removes that child. `done` runs once. Backends that cannot write
+    // several places at once store the children one after the other, in key order.
+    virtual void update(const DatabasePath &path, const QVariantMap &children, WriteCompletion done);
+
+    // Presents a credential that the database's rules recognise (the moderator's token). A
+    // database without rules accepts any. `done` runs once with the server's answer.
+    virtual void authenticate(const QString &credential, WriteCompletion done);
+
     // Blocks until every write handed over so far is stored where a crash cannot lose it
     // (shutdown, benchmarks). Completions still arrive on the main thread afterwards.
     virtual void waitUntilIdle() {}
+
+    // Whether the backend is in touch with its server; nullopt for one that needs none.
+    virtual std::optional<bool> isConnected() const { return std::nullopt; }
+    // The time new keys are made with: the server's clock where there is a server.
+    virtual std::optional<qint64> serverTimeMs() const { return std::nullopt; }
 };

@@ -35,7 +35,9 @@ DatabaseReference DatabaseReference::child(const QString &pathString) const
 
 DatabaseReference DatabaseReference::childByAutoId() const
 {
-    return child(PushIdGenerator::shared().next(Clock::now().toMSecsSinceEpoch()));
+    // A hosted database's keys follow its server's clock, so keys of all devices sort together.
+    const qint64 time = m_backend->serverTimeMs().value_or(Clock::now().toMSecsSinceEpoch());
+    return child(PushIdGenerator::shared().next(time));
 }
 
 DatabaseReference DatabaseReference::parent() const
@@ -68,6 +70,32 @@ void DatabaseReference::setValue(const QVariant &value, Completion completion) c
         return;
     }
     m_backend->write(m_path, normalized.value, std::move(completion));
+}
+
+void DatabaseReference::updateChildValues(const QVariantMap &children, Completion completion) const
+{
+    auto fail = [completion](const DatabaseError &e) { if (completion) completion(e); };
+    if (auto error = pathError()) {
+        failLater(fail, *error);
+        return;
+    }
+    QVariantMap normalizedChildren;
+    for (auto [childPath, value] : children.asKeyValueRange()) {
+        const DatabasePath at = m_path.child(childPath);
+        if (auto error = at == m_path ? std::optional(DatabaseError{DatabaseError::Kind::InvalidPath,
+                                                                    QStringLiteral("An update names no child")})
+                                      : at.validationError()) {
+            failLater(fail, *error);
+            return;
+        }
+        DatabaseValue normalized = DatabaseValue::normalized(value, at);
+        if (normalized.error) {
+            failLater(fail, *normalized.error);
+            return;
+        }
+        normalizedChildren.insert(m_path.relativeComponents(at).join(QLatin1Char('/')), normalized.value);
+    }
+    m_backend->update(m_path, normalizedChildren, std::move(completion));
 }
 
 void DatabaseReference::removeValue(Completion completion) const

@@ -44,6 +44,9 @@ public:
     // bool; a null QVariant removes it. Without a completion a failure is logged.
     void setValue(const QVariant &value) const;
     void setValue(const QVariant &value, Completion completion) const;
+    // Replaces several children in one operation: keys are paths below this node ("a/b" too),
+    // a null value removes that child. The completion runs once.
+    void updateChildValues(const QVariantMap &children, Completion completion) const;
     // Deletes the node and its subtree; the completion runs once.
     void removeValue(Completion completion) const;
 

@@ -1,6 +1,7 @@
 #include "Storage.h"
 
 #include "embedded/EmbeddedStorageBackend.h"
+#include "remote/RemoteStorageBackend.h"
 #include "platform/foundation/DataDirectory.h"
 
 #include <QUrl>
@@ -16,19 +17,11 @@ Storage *&defaultInstance()
     return instance;
 }
 
-StorageError unsupportedAddress(const QString &url)
+// One instance per place, kept until the process ends, so references stay valid.
+std::map<QString, std::unique_ptr<Storage>> &instances()
 {
-    static const QStringList remoteSchemes{QStringLiteral("gs"), QStringLiteral("https"), QStringLiteral("http")};
-    const QUrl parsed(url);
-    if (parsed.isValid() && remoteSchemes.contains(parsed.scheme().toLower()) && !parsed.host().isEmpty()) {
-        return {StorageError::Kind::Unavailable,
-                QStringLiteral("Storage URL \"%1\": remote file stores are not available in this build; "
-                               "set the storage URL (--storage or the cloud configuration) to \"embedded\"")
-                    .arg(url)};
-    }
-    return {StorageError::Kind::Unavailable,
-            QStringLiteral("Storage URL \"%1\" is not a file store address; use \"embedded\" or the gs:// "
-                           "address of a hosted store").arg(url)};
+    static std::map<QString, std::unique_ptr<Storage>> byPlace;
+    return byPlace;
 }
 }
 
@@ -47,13 +40,22 @@ Storage *Storage::storage()
 std::optional<StorageError> Storage::configure(const QString &url)
 {
     const QString trimmed = url.trimmed();
-    if (!trimmed.isEmpty() && trimmed != kEmbeddedAddress)
-        return unsupportedAddress(trimmed);
-
-    // One instance per folder, kept until the process ends, so references stay valid.
-    static std::map<QString, std::unique_ptr<Storage>> byFolder;
+    if (!trimmed.isEmpty() && trimmed != kEmbeddedAddress) {
+        QString reason;
+        const std::optional<FileStoreAddress> address = FileStoreAddress::parse(trimmed, &reason);
+        if (!address) {
+            return StorageError{StorageError::Kind::Unavailable,
+                                QStringLiteral("%1; set the storage URL (--storage or the cloud configuration) to "
+                                               "\"embedded\" or the address of a hosted store").arg(reason)};
+        }
+        std::unique_ptr<Storage> &instance = instances()[trimmed];
+        if (!instance)
+            instance.reset(new Storage(trimmed, std::make_shared<RemoteStorageBackend>(*address)));
+        defaultInstance() = instance.get();
+        return std::nullopt;
+    }
     const QString folder = DataDirectory::filePath(kStoreFolderName);
-    std::unique_ptr<Storage> &instance = byFolder[folder];
+    std::unique_ptr<Storage> &instance = instances()[folder];
     if (!instance)
         instance.reset(new Storage(kEmbeddedAddress, std::make_shared<EmbeddedStorageBackend>(folder)));
     defaultInstance() = instance.get();

@@ -8,8 +8,9 @@
 #include <optional>
 
 // A file store. The address picks the backend: "embedded" (or empty) is a folder in the data
-// directory whose download addresses are file: URLs inside it; a remote address (gs://,
-// https://) is the hosted store, not available in this build.
+// directory whose download addresses are file: URLs inside it; "gs://BUCKET" is the hosted
+// store, and "http://HOST:PORT/BUCKET" a server of the same REST API such as its emulator
+// (RemoteStorageBackend).
 class Storage
 {
 public:

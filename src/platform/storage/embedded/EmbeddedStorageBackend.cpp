@@ -18,6 +18,11 @@ StorageError failure(const QString &fullPath, const QString &reason)
     return {StorageError::Kind::StorageFailure, QStringLiteral("Could not store \"%1\": %2").arg(fullPath, reason)};
 }
 
+StorageError notFound(const QString &fullPath)
+{
+    return {StorageError::Kind::NotFound, QStringLiteral("No object named \"%1\" in the store").arg(fullPath)};
+}
+
 PutResult writeObject(const QString &filePath, const QString &fullPath, const QByteArray &data)
 {
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
@@ -51,8 +56,22 @@ void EmbeddedStorageBackend::downloadUrl(const QString &fullPath, UrlCompletion 
             if (exists)
                 done(QUrl::fromLocalFile(filePath), std::nullopt);
             else
-                done(std::nullopt, StorageError{StorageError::Kind::NotFound,
-                                                QStringLiteral("No object named \"%1\" in the store").arg(fullPath)});
+                done(std::nullopt, notFound(fullPath));
         });
+    });
+}
+
+void EmbeddedStorageBackend::remove(const QString &fullPath, Completion done)
+{
+    const QString filePath = QDir(m_folder).filePath(fullPath);
+    DispatchQueue::global().async([filePath, fullPath, done = std::move(done)] {
+        std::optional<StorageError> error;
+        QFile file(filePath);
+        if (!QFileInfo(filePath).isFile())
+            error = notFound(fullPath);
+        else if (!file.remove())
+            error = StorageError{StorageError::Kind::StorageFailure,
+                                 QStringLiteral("Could not delete \"%1\": %2").arg(fullPath, file.errorString())};
+        DispatchQueue::main().async([done, error] { done(error); });
     });
 }

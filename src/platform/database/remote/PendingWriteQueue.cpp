@@ -1,0 +1,109 @@
+#include "PendingWriteQueue.h"
+
+#include "WireValue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <sqlite3.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcQueue, "tachora.database.remote")
+
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+QByteArray encodedPath(const DatabasePath &path)
+{
+    return path.components().join(QLatin1Char('/')).toUtf8();
+}
+
+DatabasePath decodedPath(QByteArrayView text)
+{
+    return DatabasePath().child(QString::fromUtf8(text));
+}
+
+// A JSON document must be an object or an array, so the value travels as a one-item array.
+QByteArray encodedValue(const QVariant &value)
+{
+    return QJsonDocument(QJsonArray{WireValue::toJson(value)}).toJson(QJsonDocument::Compact);
+}
+
+QVariant decodedValue(QByteArrayView text)
+{
+    return WireValue::fromJson(QJsonDocument::fromJson(text.toByteArray()).array().at(0));
+}
+}
+
+PendingWriteQueue::~PendingWriteQueue()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::optional<DatabaseError> PendingWriteQueue::open(const QString &filePath, const QString &databaseAddress)
+{
+    m_databaseAddress = databaseAddress.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK
+        || sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds) != SQLITE_OK
+        || sqlite3_exec(m_db,
+                        "PRAGMA journal_mode=WAL;"
+                        "PRAGMA synchronous=NORMAL;"
+                        "CREATE TABLE IF NOT EXISTS pending_writes ("
+                        "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        "  database TEXT NOT NULL,"
+                        "  action INTEGER NOT NULL,"
+                        "  path TEXT NOT NULL,"
+                        "  value TEXT NOT NULL"
+                        ");",
+                        nullptr, nullptr, nullptr) != SQLITE_OK
+        || !m_insert.prepare(m_db, "INSERT INTO pending_writes (database, action, path, value) VALUES (?1, ?2, ?3, ?4)")
+        || !m_delete.prepare(m_db, "DELETE FROM pending_writes WHERE id = ?1")
+        || !m_select.prepare(m_db, "SELECT id, action, path, value FROM pending_writes WHERE database = ?1 ORDER BY id")) {
+        return DatabaseError{DatabaseError::Kind::StorageFailure,
+                             QStringLiteral("Cannot open the queue of pending writes \"%1\": %2")
+                                 .arg(filePath, QString::fromUtf8(sqlite3_errmsg(m_db)))};
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> PendingWriteQueue::append(Action action, const DatabasePath &path, const QVariant &value,
+                                                DatabaseError *error)
+{
+    const QByteArray pathText = encodedPath(path);
+    const QByteArray valueText = encodedValue(value);
+    m_insert.bindText(1, m_databaseAddress);
+    m_insert.bindInt64(2, qint64(action));
+    m_insert.bindText(3, pathText);
+    m_insert.bindText(4, valueText);
+    const bool stored = m_insert.execute();
+    if (!stored) {
+        *error = failure(QStringLiteral("queue the write to \"%1\"").arg(path.toString()));
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void PendingWriteQueue::remove(qint64 id)
+{
+    m_delete.bindInt64(1, id);
+    if (!m_delete.execute())
+        qCWarning(lcQueue).noquote() << failure(QStringLiteral("remove an answered write")).message;
+}
+
+QList<PendingWriteQueue::Entry> PendingWriteQueue::entries()
+{
+    QList<Entry> result;
+    m_select.bindText(1, m_databaseAddress);
+    while (m_select.step() == SQLITE_ROW) {
+        result.append(Entry{m_select.columnInt64(0), Action(m_select.columnInt64(1)),
+                            decodedPath(m_select.columnText(2)), decodedValue(m_select.columnText(3))});
+    }
+    m_select.reset();
+    return result;
+}
+
+DatabaseError PendingWriteQueue::failure(const QString &what) const
+{
+    return {DatabaseError::Kind::StorageFailure,
+            QStringLiteral("Could not %1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db)))};
+}

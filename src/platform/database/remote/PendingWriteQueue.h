@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/database/DatabaseError.h"
+#include "platform/database/DatabasePath.h"
+#include "platform/database/embedded/SqliteStatement.h"
+
+#include <QList>
+#include <QVariant>
+#include <optional>
+
+struct sqlite3;
+
+// The writes not yet answered by the hosted database, kept in a SQLite table in the data
+// directory so that a kill, a restart or an outage loses none of them. A write is stored before
+// the call that makes it returns and removed only once the server has answered it; rows come
+// back in the order they were stored. One file may hold the queues of several databases, each
+// under its address.
+//
+// The table is written with synchronous=NORMAL in WAL mode: a stored write survives the process
+// being killed at any moment; only a power cut may take back the last ones.
+class PendingWriteQueue
+{
+public:
+    enum class Action { Set, Update };
+    struct Entry
+    {
+        qint64 id = 0;
+        Action action = Action::Set;
+        DatabasePath path;
+        QVariant value; // Set: the new node; Update: a map of relative paths to new nodes
+    };
+
+    PendingWriteQueue() = default;
+    ~PendingWriteQueue();
+    PendingWriteQueue(const PendingWriteQueue &) = delete;
+    PendingWriteQueue &operator=(const PendingWriteQueue &) = delete;
+
+    std::optional<DatabaseError> open(const QString &filePath, const QString &databaseAddress);
+
+    // Stores the write and gives its id, or the reason it could not be stored.
+    std::optional<qint64> append(Action action, const DatabasePath &path, const QVariant &value, DatabaseError *error);
+    void remove(qint64 id);
+    // Every stored write of this database, oldest first.
+    QList<Entry> entries();
+
+private:
+    DatabaseError failure(const QString &what) const;
+
+    sqlite3 *m_db = nullptr;
+    QByteArray m_databaseAddress;
+    SqliteStatement m_insert;
+    SqliteStatement m_delete;
+    SqliteStatement m_select;
+};

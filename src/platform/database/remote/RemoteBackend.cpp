@@ -1,0 +1,456 @@
+#include "RemoteBackend.h"
+
+#include "ValueTree.h"
+#include "WireValue.h"
+#include "platform/foundation/DispatchQueue.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcRemote, "tachora.database.remote")
+
+QString wirePath(const DatabasePath &path)
+{
+    return path.toString();
+}
+
+DatabasePath pathOf(const QJsonObject &body)
+{
+    return DatabasePath().child(body.value(QStringLiteral("p")).toString());
+}
+
+// The server's answer as an error value; nullopt for "ok".
+std::optional<DatabaseError> answerError(const QJsonObject &body, const QString &what)
+{
+    const QString status = body.value(QStringLiteral("s")).toString();
+    if (status == QLatin1String("ok"))
+        return std::nullopt;
+    const QString detail = body.value(QStringLiteral("d")).toString();
+    const DatabaseError::Kind kind = status == QLatin1String("permission_denied") ? DatabaseError::Kind::Refused
+                                                                                   : DatabaseError::Kind::StorageFailure;
+    return DatabaseError{kind, QStringLiteral("%1 was refused by the server: %2%3")
+                                   .arg(what, status, detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail))};
+}
+
+QString writeDescription(const DatabasePath &path)
+{
+    return QStringLiteral("The write to \"%1\"").arg(path.toString());
+}
+}
+
+RemoteBackend::RemoteBackend(RealtimeDatabaseAddress address, const QString &databaseUrl, const QString &queueFile)
+    : m_databaseUrl(databaseUrl), m_connection(std::move(address))
+{
+    if (auto error = m_queue.open(queueFile, databaseUrl))
+        qCWarning(lcRemote).noquote() << error->message;
+    // Writes an earlier run left unanswered go first, in their order; nobody waits for them.
+    for (PendingWriteQueue::Entry &entry : m_queue.entries())
+        m_writes.append(LocalWrite{entry.id, entry.action, entry.path, entry.value, {}});
+    m_earlierRun.unanswered = m_writes.size();
+    if (!m_writes.isEmpty())
+        qCInfo(lcRemote).noquote() << m_writes.size() << "queued writes from an earlier run will be sent to" << databaseUrl;
+
+    QObject::connect(&m_connection, &WireConnection::connected, [this](qint64 time) { onConnected(time); });
+    QObject::connect(&m_connection, &WireConnection::disconnected, [this] { onDisconnected(); });
+    QObject::connect(&m_connection, &WireConnection::dataReceived, [this](const QJsonObject &data) { onData(data); });
+    m_connection.start();
+}
+
+RemoteBackend::~RemoteBackend()
+{
+    *m_alive = false;
+}
+
+// --- writes -----------------------------------------------------------------------------------
+
+void RemoteBackend::write(const DatabasePath &path, const QVariant &value, WriteCompletion done)
+{
+    enqueue(Action::Set, path, value, std::move(done));
+}
+
+void RemoteBackend::update(const DatabasePath &path, const QVariantMap &children, WriteCompletion done)
+{
+    enqueue(Action::Update, path, children, std::move(done));
+}
+
+void RemoteBackend::enqueue(Action action, const DatabasePath &path, const QVariant &value, WriteCompletion done)
+{
+    DatabaseError error;
+    const std::optional<qint64> queueId = m_queue.append(action, path, value, &error);
+    if (!queueId) {
+        DispatchQueue::main().async([done, error] { if (done) done(error); });
+        return;
+    }
+    m_writes.append(LocalWrite{*queueId, action, path, value, std::move(done)});
+    scheduleRefresh(path);
+    if (m_connection.state() == WireConnection::State::Connected)
+        sendWrite(m_writes.last());
+}
+
+void RemoteBackend::sendWrite(const LocalWrite &write)
+{
+    const QString action = write.action == Action::Set ? QStringLiteral("p") : QStringLiteral("m");
+    send(RequestKind::Write, action,
+         {{QStringLiteral("p"), wirePath(write.path)}, {QStringLiteral("d"), WireValue::toJson(write.value)}}, {},
+         write.queueId);
+}
+
+void RemoteBackend::onWriteAnswered(qint64 queueId, const std::optional<DatabaseError> &error)
+{
+    const auto it = std::find_if(m_writes.begin(), m_writes.end(),
+                                 [queueId](const LocalWrite &write) { return write.queueId == queueId; });
+    if (it == m_writes.end())
+        return; // answered twice: sent again after a reconnect while the first answer was on its way
+    LocalWrite write = std::move(*it);
+    m_writes.erase(it);
+    m_queue.remove(queueId);
+    if (error) {
+        qCWarning(lcRemote).noquote() << error->message;
+        scheduleRefresh(write.path); // observers see the server's value again
+    }
+    if (write.done)
+        write.done(error);
+    else
+        logEarlierRunOutcome(error.has_value());
+}
+
+void RemoteBackend::logEarlierRunOutcome(bool refused)
+{
+    m_earlierRun.refused += refused ? 1 : 0;
+    if (--m_earlierRun.unanswered == 0) {
+        qCInfo(lcRemote).noquote() << "The queued writes from an earlier run are answered:" << m_earlierRun.refused
+                                   << "refused, the others stored";
+    }
+}
+
+void RemoteBackend::waitUntilIdle()
+{
+    if (QCoreApplication::closingDown())
+        return; // the queue keeps what is left for the next start
+    m_connection.start();
+    runMainQueueUntil([this] {
+        return m_writes.isEmpty() || m_connection.state() == WireConnection::State::Waiting
+            || m_connection.state() == WireConnection::State::ShutDown;
+    }, kFlushTimeoutMs);
+}
+
+// --- reads and observations -----------------------------------------------------------------
+
+void RemoteBackend::read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError)
+{
+    if (hasCompleteListenOver(path)) {
+        DispatchQueue::main().async([this, alive = std::weak_ptr(m_alive), path, onValue = std::move(onValue)] {
+            if (alive.lock())
+                onValue(visibleValue(path));
+        });
+        return;
+    }
+    addWatcher(m_nextReadId++, Watcher{path, wirePath(path), std::move(onValue), std::move(onError), std::nullopt, true});
+}
+
+void RemoteBackend::startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError)
+{
+    addWatcher(id, Watcher{path, wirePath(path), std::move(onValue), std::move(onError), std::nullopt, false});
+}
+
+void RemoteBackend::addWatcher(ObserverId id, Watcher watcher)
+{
+    const DatabasePath path = watcher.path;
+    m_watchers[id] = std::move(watcher);
+    acquireListen(path);
+    scheduleRefresh(path); // a listen that is already complete delivers at once
+}
+
+void RemoteBackend::stopObserving(ObserverId id)
+{
+    const auto it = m_watchers.find(id);
+    if (it == m_watchers.end())
+        return;
+    const QString listenKey = it->second.listenKey;
+    m_watchers.erase(it);
+    releaseListen(listenKey);
+}
+
+void RemoteBackend::acquireListen(const DatabasePath &path)
+{
+    Listen &listen = m_listens[wirePath(path)];
+    listen.path = path;
+    if (listen.users++ == 0 && m_connection.state() == WireConnection::State::Connected)
+        sendListen(wirePath(path));
+}
+
+void RemoteBackend::releaseListen(const QString &listenKey)
+{
+    const auto it = m_listens.find(listenKey);
+    if (it == m_listens.end() || --it->users > 0)
+        return;
+    m_listens.erase(it);
+    // The server sends no answer to an unlisten.
+    if (m_connection.state() == WireConnection::State::Connected)
+        m_connection.send({{QStringLiteral("r"), m_nextRequest++}, {QStringLiteral("a"), QStringLiteral("n")},
+                           {QStringLiteral("b"), QJsonObject{{QStringLiteral("p"), listenKey}}}});
+}
+
+void RemoteBackend::sendListen(const QString &listenKey)
+{
+    Listen &listen = m_listens[listenKey];
+    listen.receivedData = false;
+    listen.request = send(RequestKind::Listen, QStringLiteral("q"),
+                          {{QStringLiteral("p"), listenKey}, {QStringLiteral("h"), QString()}}, listenKey);
+}
+
+void RemoteBackend::onListenAnswered(const QString &listenKey, qint64 request, const std::optional<DatabaseError> &error)
+{
+    const auto it = m_listens.find(listenKey);
+    if (it == m_listens.end() || it->request != request)
+        return; // ended or sent again meanwhile
+    if (error) {
+        endListen(listenKey, *error);
+        return;
+    }
+    it->complete = true;
+    // A server may leave out the value of an empty place.
+    if (!it->receivedData)
+        m_serverTree = ValueTree::withValueAt(m_serverTree, it->path.components(), QVariant());
+    scheduleRefresh(it->path);
+}
+
+void RemoteBackend::endListen(const QString &listenKey, const DatabaseError &error)
+{
+    qCWarning(lcRemote).noquote() << error.message;
+    m_listens.remove(listenKey);
+    for (auto it = m_watchers.begin(); it != m_watchers.end();) {
+        if (it->second.listenKey != listenKey) {
+            ++it;
+            continue;
+        }
+        ErrorHandler onError = std::move(it->second.onError);
+        it = m_watchers.erase(it);
+        if (onError)
+            onError(error);
+    }
+}
+
+bool RemoteBackend::hasCompleteListenOver(const DatabasePath &path) const
+{
+    return std::any_of(m_listens.cbegin(), m_listens.cend(),
+                       [&path](const Listen &listen) { return listen.complete && listen.path.contains(path); });
+}
+
+QVariant RemoteBackend::visibleValue(const DatabasePath &path) const
+{
+    QVariant value = ValueTree::valueAt(m_serverTree, path.components());
+    const auto apply = [&](const DatabasePath &at, const QVariant &written) {
+        if (at.contains(path))
+            value = ValueTree::valueAt(written, at.relativeComponents(path));
+        else if (path.contains(at))
+            value = ValueTree::withValueAt(value, path.relativeComponents(at), written);
+    };
+    for (const LocalWrite &write : m_writes) {
+        if (!write.path.overlaps(path))
+            continue;
+        if (write.action == Action::Set) {
+            apply(write.path, write.value);
+            continue;
+        }
+        for (auto [child, written] : write.value.toMap().asKeyValueRange())
+            apply(write.path.child(child), written);
+    }
+    return value;
+}
+
+void RemoteBackend::scheduleRefresh(const DatabasePath &changed)
+{
+    m_changedPaths.append(changed);
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    DispatchQueue::main().async([this, alive = std::weak_ptr(m_alive)] {
+        if (alive.lock())
+            refreshWatchers();
+    });
+}
+
+void RemoteBackend::refreshWatchers()
+{
+    m_refreshScheduled = false;
+    const QList<DatabasePath> changed = std::exchange(m_changedPaths, {});
+    QList<ObserverId> affected;
+    for (const auto &[id, watcher] : m_watchers) {
+        if (std::any_of(changed.cbegin(), changed.cend(), [&](const DatabasePath &p) { return p.overlaps(watcher.path); }))
+            affected.append(id);
+    }
+    // A handler may stop or start observers: each id is looked up again.
+    for (ObserverId id : affected)
+        deliver(id);
+}
+
+void RemoteBackend::deliver(ObserverId id)
+{
+    const auto it = m_watchers.find(id);
+    if (it == m_watchers.end())
+        return;
+    const auto listen = m_listens.constFind(it->second.listenKey);
+    if (listen == m_listens.cend() || !listen->complete)
+        return;
+    QVariant value = visibleValue(it->second.path);
+    if (it->second.delivered && *it->second.delivered == value)
+        return;
+    it->second.delivered = value;
+    if (!it->second.once) {
+        const ValueHandler onValue = it->second.onValue; // the handler may stop this observer
+        onValue(value);
+        return;
+    }
+    Watcher watcher = std::move(it->second);
+    m_watchers.erase(it);
+    releaseListen(watcher.listenKey);
+    watcher.onValue(value);
+}
+
+// --- authentication ------------------------------------------------------------------------
+
+void RemoteBackend::authenticate(const QString &credential, WriteCompletion done)
+{
+    m_credential = credential;
+    m_authDone = std::move(done);
+    if (m_connection.state() == WireConnection::State::Connected)
+        sendAuth();
+}
+
+void RemoteBackend::sendAuth()
+{
+    send(RequestKind::Auth, QStringLiteral("auth"), {{QStringLiteral("cred"), m_credential}});
+}
+
+// --- the connection ------------------------------------------------------------------------
+
+std::optional<bool> RemoteBackend::isConnected() const
+{
+    return m_connection.state() == WireConnection::State::Connected;
+}
+
+std::optional<qint64> RemoteBackend::serverTimeMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch() + m_serverOffsetMs;
+}
+
+void RemoteBackend::dropConnection()
+{
+    m_connection.drop();
+}
+
+void RemoteBackend::onConnected(qint64 serverTimeMs)
+{
+    m_serverOffsetMs = serverTimeMs - QDateTime::currentMSecsSinceEpoch();
+    // The server handles messages in order: the credential first, so that the listens and
+    // writes after it are judged with it.
+    if (!m_credential.isEmpty())
+        sendAuth();
+    for (const QString &listenKey : m_listens.keys())
+        sendListen(listenKey);
+    for (const LocalWrite &write : m_writes)
+        sendWrite(write);
+}
+
+void RemoteBackend::onDisconnected()
+{
+    // Answers to what was sent are lost with the socket; the queue and the listens stay and are
+    // sent again on the next connection.
+    m_requests.clear();
+}
+
+qint64 RemoteBackend::send(RequestKind kind, const QString &action, const QJsonObject &body, const QString &listenKey,
+                           qint64 queueId)
+{
+    const qint64 request = m_nextRequest++;
+    m_requests.insert(request, Request{kind, listenKey, queueId});
+    m_connection.send({{QStringLiteral("r"), request}, {QStringLiteral("a"), action}, {QStringLiteral("b"), body}});
+    return request;
+}
+
+void RemoteBackend::onData(const QJsonObject &data)
+{
+    if (data.contains(QStringLiteral("r"))) {
+        onResponse(data.value(QStringLiteral("r")).toInteger(), data.value(QStringLiteral("b")).toObject());
+        return;
+    }
+    if (data.contains(QStringLiteral("a"))) {
+        onPush(data.value(QStringLiteral("a")).toString(), data.value(QStringLiteral("b")).toObject());
+        return;
+    }
+    qCWarning(lcRemote).noquote() << "Server error:" << data.value(QStringLiteral("error")).toString();
+}
+
+void RemoteBackend::onResponse(qint64 request, const QJsonObject &body)
+{
+    const auto it = m_requests.constFind(request);
+    if (it == m_requests.cend())
+        return;
+    const Request answered = *it;
+    m_requests.erase(it);
+    switch (answered.kind) {
+    case RequestKind::Write: {
+        const auto write = std::find_if(m_writes.cbegin(), m_writes.cend(),
+                                        [&](const LocalWrite &w) { return w.queueId == answered.queueId; });
+        const DatabasePath path = write == m_writes.cend() ? DatabasePath() : write->path;
+        onWriteAnswered(answered.queueId, answerError(body, writeDescription(path)));
+        break;
+    }
+    case RequestKind::Listen:
+        onListenAnswered(answered.listenKey, request,
+                         answerError(body, QStringLiteral("Reading \"%1\"").arg(answered.listenKey)));
+        break;
+    case RequestKind::Auth: {
+        const auto error = answerError(body, QStringLiteral("The credential"));
+        if (error) {
+            qCWarning(lcRemote).noquote() << error->message;
+            m_credential.clear();
+        }
+        if (WriteCompletion done = std::exchange(m_authDone, {}))
+            done(error);
+        break;
+    }
+    }
+}
+
+void RemoteBackend::onPush(const QString &action, const QJsonObject &body)
+{
+    const DatabasePath path = pathOf(body);
+    if (action == QLatin1String("d")) {
+        applyServerValue(path, WireValue::fromJson(body.value(QStringLiteral("d"))));
+    } else if (action == QLatin1String("m")) {
+        const QJsonObject children = body.value(QStringLiteral("d")).toObject();
+        for (auto it = children.begin(); it != children.end(); ++it)
+            applyServerValue(path.child(it.key()), WireValue::fromJson(it.value()));
+    } else if (action == QLatin1String("c")) {
+        endListen(wirePath(path), DatabaseError{DatabaseError::Kind::Refused,
+                                                QStringLiteral("Reading \"%1\" is no longer allowed by the server")
+                                                    .arg(path.toString())});
+    } else if (action == QLatin1String("ac")) {
+        qCWarning(lcRemote).noquote() << "The server revoked the credential:" << body.value(QStringLiteral("d")).toString();
+        m_credential.clear();
+    } else if (action == QLatin1String("sd")) {
+        qCInfo(lcRemote).noquote() << "Security debug:" << body.value(QStringLiteral("msg")).toString();
+    } else {
+        qCDebug(lcRemote).noquote() << "Ignored server push" << action;
+    }
+}
+
+void RemoteBackend::applyServerValue(const DatabasePath &path, const QVariant &value)
+{
+    bool observed = false;
+    for (Listen &listen : m_listens) {
+        if (listen.path.overlaps(path)) {
+            listen.receivedData = true;
+            observed = true;
+        }
+    }
+    if (!observed)
+        return; // the server still sends places nobody here watches any more
+    m_serverTree = ValueTree::withValueAt(m_serverTree, path.components(), value);
+    scheduleRefresh(path);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "PendingWriteQueue.h"
+#include "RealtimeDatabaseAddress.h"
+#include "WireConnection.h"
+#include "platform/database/DatabaseBackend.h"
+
+#include <QHash>
+#include <QList>
+#include <map>
+
+// The hosted realtime database over its websocket protocol (WireConnection).
+//
+// Writes: each one is stored in the durable queue (PendingWriteQueue) before write() returns,
+// sent in order while connected, and removed when the server answers; after a drop or a restart
+// the whole queue is sent again, in order. Observers see a write at once; a write the server
+// refuses is taken back, so they see the server's value again, and its completion gets the
+// refusal.
+//
+// Reads and observations: one listen per observed path; the server's pushes are kept in a
+// cache of the observed values, and an observer is told whenever the value it sees (the cached
+// value with the unanswered writes applied) changes. Listens are sent again after a reconnect.
+// A refused or revoked listen ends its observers through their error handlers.
+class RemoteBackend final : public DatabaseBackend
+{
+public:
+    RemoteBackend(RealtimeDatabaseAddress address, const QString &databaseUrl, const QString &queueFile);
+    ~RemoteBackend() override;
+
+    void write(const DatabasePath &path, const QVariant &value, WriteCompletion done) override;
+    void update(const DatabasePath &path, const QVariantMap &children, WriteCompletion done) override;
+    void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
+    void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
+    void stopObserving(ObserverId id) override;
+    void authenticate(const QString &credential, WriteCompletion done) override;
+    // Waits (running the main queue, at most kFlushTimeoutMs) for the server to answer every
+    // queued write. Between attempts it tries to connect at once, and it stops waiting when that
+    // attempt fails; what is left stays queued for the next start.
+    void waitUntilIdle() override;
+    std::optional<bool> isConnected() const override;
+    std::optional<qint64> serverTimeMs() const override;
+
+    // Drops the connection as a network fault would; it comes back by itself (tests).
+    void dropConnection();
+    qsizetype queuedWriteCount() const { return m_writes.size(); }
+
+    static constexpr int kFlushTimeoutMs = 30000;
+
+private:
+    using Action = PendingWriteQueue::Action;
+    struct LocalWrite
+    {
+        qint64 queueId;
+        Action action;
+        DatabasePath path;
+        QVariant value;
+        WriteCompletion done; // empty for writes queued by an earlier run
+    };
+    struct Listen
+    {
+        DatabasePath path;
+        int users = 0;
+        bool complete = false;     // the server has sent the whole value once
+        bool receivedData = false; // since the listen was last sent
+        qint64 request = 0;
+    };
+    struct Watcher
+    {
+        DatabasePath path;
+        QString listenKey; // the listen that feeds it; empty when an ancestor's complete listen did
+        ValueHandler onValue;
+        ErrorHandler onError;
+        std::optional<QVariant> delivered;
+        bool once = false;
+    };
+    enum class RequestKind { Listen, Write, Auth };
+    struct Request
+    {
+        RequestKind kind;
+        QString listenKey;
+        qint64 queueId = 0;
+    };
+
+    void enqueue(Action action, const DatabasePath &path, const QVariant &value, WriteCompletion done);
+    void onConnected(qint64 serverTimeMs);
+    void onDisconnected();
+    void onData(const QJsonObject &data);
+    void onResponse(qint64 request, const QJsonObject &body);
+    void onPush(const QString &action, const QJsonObject &body);
+    void onWriteAnswered(qint64 queueId, const std::optional<DatabaseError> &error);
+    void logEarlierRunOutcome(bool refused);
+    void onListenAnswered(const QString &listenKey, qint64 request, const std::optional<DatabaseError> &error);
+    void endListen(const QString &listenKey, const DatabaseError &error);
+    void applyServerValue(const DatabasePath &path, const QVariant &value);
+
+    qint64 send(RequestKind kind, const QString &action, const QJsonObject &body, const QString &listenKey = {},
+                qint64 queueId = 0);
+    void sendListen(const QString &listenKey);
+    void sendWrite(const LocalWrite &write);
+    void sendAuth();
+
+    void addWatcher(ObserverId id, Watcher watcher);
+    void acquireListen(const DatabasePath &path);
+    void releaseListen(const QString &listenKey);
+    bool hasCompleteListenOver(const DatabasePath &path) const;
+    QVariant visibleValue(const DatabasePath &path) const;
+    void scheduleRefresh(const DatabasePath &changed);
+    void refreshWatchers();
+    void deliver(ObserverId id);
+
+    const QString m_databaseUrl;
+    PendingWriteQueue m_queue;
+    QList<LocalWrite> m_writes;          // queued, oldest first
+    QHash<qint64, Request> m_requests;   // awaiting the server's answer on this connection
+    QHash<QString, Listen> m_listens;    // by path text
+    std::map<ObserverId, Watcher> m_watchers;
+    QVariant m_serverTree;               // the observed parts of the database, as the server sent them
+    QList<DatabasePath> m_changedPaths;  // since the last refresh
+    bool m_refreshScheduled = false;
+    qint64 m_nextRequest = 1;
+    qint64 m_serverOffsetMs = 0;
+    ObserverId m_nextReadId = ObserverId(1) << 62; // reads' own watchers, apart from the references'
+    struct EarlierRun
+    {
+        qsizetype unanswered = 0;
+        qsizetype refused = 0;
+    } m_earlierRun; // the writes an earlier run left in the queue, for the log
+    QString m_credential;
+    WriteCompletion m_authDone;
+    WireConnection m_connection;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
