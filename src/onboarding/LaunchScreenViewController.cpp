@@ -26,7 +26,8 @@ void LaunchScreenViewController::viewDidLoad()
 
 void LaunchScreenViewController::viewDidAppear(bool)
 {
-    if (m_handedOff)
+    // Without a map factory (a scene shown on its own) there is nothing to hand over to.
+    if (m_handedOff || !makeMap)
         return;
     m_handedOff = true;
     presentMapRoot(this, makeMap);
