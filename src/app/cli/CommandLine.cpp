@@ -6,7 +6,8 @@
 namespace {
 const QStringList Commands = {QStringLiteral("drive"),    QStringLiteral("routes"),   QStringLiteral("route"),
                               QStringLiteral("db"),       QStringLiteral("moderate"), QStringLiteral("shots"),
-                              QStringLiteral("info")};
+                              QStringLiteral("info"),     QStringLiteral("menu"),     QStringLiteral("settings"),
+                              QStringLiteral("delete-account")};
 
 using Setter = std::function<bool(CommandLine &, const QString &)>;
 
@@ -84,6 +85,7 @@ QString CommandLine::usage()
         "       tachora routes | tachora route N\n"
         "       tachora db get|set|remove PATH [JSON]\n"
         "       tachora moderate list|approve KEY|reject KEY\n"
+        "       tachora menu | tachora settings km/h|mph | tachora delete-account\n"
         "       tachora shots --out DIR\n"
         "       tachora info\n");
 }

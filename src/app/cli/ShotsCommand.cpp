@@ -20,6 +20,9 @@
 #include "platform/ui/UIStackView.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/WindowRenderer.h"
+#include "menu/MenuViewController.h"
+#include "menu/SettingsViewController.h"
+#include "platform/ui/UISegmentedControl.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapViewController.h"
@@ -126,6 +129,33 @@ void driveAFewFixes()
     }
 }
 
+MenuViewController *openMenu(UIViewController *base, MapViewController *map)
+{
+    map->menuButton->touchUpInside();
+    waitForTransitions();
+    return qobject_cast<MenuViewController *>(qobject_cast<UINavigationController *>(base)->topViewController());
+}
+
+// The settings screen with `segment` tapped, as a user would from the menu.
+void showSettings(UIViewController *base, MapViewController *map, int segment)
+{
+    MenuViewController *menu = openMenu(base, map);
+    if (!menu)
+        return;
+    menu->tableView->userDidSelect(0);
+    waitForTransitions();
+    if (auto *settings = qobject_cast<SettingsViewController *>(qobject_cast<UINavigationController *>(base)->topViewController()))
+        settings->speedUnitSegment->userSelect(segment);
+}
+
+MenuViewController *confirmAccountDeletion(UIViewController *base, MapViewController *map)
+{
+    MenuViewController *menu = openMenu(base, map);
+    if (menu)
+        menu->tableView->userDidSelect(4);
+    return menu;
+}
+
 std::vector<Shot> shots()
 {
     return {
@@ -167,6 +197,30 @@ std::vector<Shot> shots()
          [](UIViewController *base, MapViewController *map) {
              if (UIActivityViewController *sheet = shareNewestRoute(base, map))
                  sheet->userDidChoose(QStringLiteral("Save Image"));
+         }},
+        {QStringLiteral("menu"), [](UIViewController *base, MapViewController *map) { openMenu(base, map); }},
+        {QStringLiteral("menu-share"),
+         [](UIViewController *base, MapViewController *map) {
+             if (MenuViewController *menu = openMenu(base, map))
+                 menu->tableView->userDidSelect(2);
+         }},
+        {QStringLiteral("menu-other-applications"),
+         [](UIViewController *base, MapViewController *map) {
+             if (MenuViewController *menu = openMenu(base, map))
+                 menu->tableView->userDidSelect(3);
+         }},
+        {QStringLiteral("settings-mph"), [](UIViewController *base, MapViewController *map) { showSettings(base, map, 1); }},
+        {QStringLiteral("settings-kmh"), [](UIViewController *base, MapViewController *map) { showSettings(base, map, 0); }},
+        {QStringLiteral("delete-account-confirmation"),
+         [](UIViewController *base, MapViewController *map) { confirmAccountDeletion(base, map); }},
+        // Last of the shots that need the demo drive's routes: this one deletes them.
+        {QStringLiteral("delete-account-outcome"),
+         [](UIViewController *base, MapViewController *map) {
+             if (MenuViewController *menu = confirmAccountDeletion(base, map))
+                 MapScreenDriver::answerAlert(qobject_cast<UIAlertController *>(menu->presentedViewController()),
+                                              QStringLiteral("Yes"));
+             Database::database()->waitUntilIdle();
+             runMainQueueFor(600);
          }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {
