@@ -18,8 +18,9 @@ SettingsViewController::SettingsViewController(QObject *parent)
       speedLabel(outlet<UILabel>(QStringLiteral("speedLabel"))),
       speedUnitSegment(outlet<UISegmentedControl>(QStringLiteral("speedUnitSegment")))
 {
-    // The layout's segment titles.
+    // The layout's segment titles and rounded corners.
     speedUnitSegment->setTitles({Kmh, Mph});
+    speedUnitSegment->setCornerRadius(8);
 }
 
 void SettingsViewController::viewDidLoad()

@@ -185,19 +185,6 @@ std::vector<Shot> shots()
         {QStringLiteral("empty-table"),
          [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
         {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
-        {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
-        {QStringLiteral("route-list"),
-         [](UIViewController *, MapViewController *map) {
-             recordDemoDrive(map);
-             openRouteList(map);
-         }},
-        {QStringLiteral("route-detail"), [](UIViewController *base, MapViewController *map) { openNewestRoute(base, map); }},
-        {QStringLiteral("route-share"), [](UIViewController *base, MapViewController *map) { shareNewestRoute(base, map); }},
-        {QStringLiteral("route-save-image"),
-         [](UIViewController *base, MapViewController *map) {
-             if (UIActivityViewController *sheet = shareNewestRoute(base, map))
-                 sheet->userDidChoose(QStringLiteral("Save Image"));
-         }},
         {QStringLiteral("menu"), [](UIViewController *base, MapViewController *map) { openMenu(base, map); }},
         {QStringLiteral("menu-share"),
          [](UIViewController *base, MapViewController *map) {
@@ -213,7 +200,7 @@ std::vector<Shot> shots()
         {QStringLiteral("settings-kmh"), [](UIViewController *base, MapViewController *map) { showSettings(base, map, 0); }},
         {QStringLiteral("delete-account-confirmation"),
          [](UIViewController *base, MapViewController *map) { confirmAccountDeletion(base, map); }},
-        // Last of the shots that need the demo drive's routes: this one deletes them.
+        // Before the demo drive is recorded, which the route shots show.
         {QStringLiteral("delete-account-outcome"),
          [](UIViewController *base, MapViewController *map) {
              if (MenuViewController *menu = confirmAccountDeletion(base, map))
@@ -221,6 +208,19 @@ std::vector<Shot> shots()
                                               QStringLiteral("Yes"));
              Database::database()->waitUntilIdle();
              runMainQueueFor(600);
+         }},
+        {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
+        {QStringLiteral("route-list"),
+         [](UIViewController *, MapViewController *map) {
+             recordDemoDrive(map);
+             openRouteList(map);
+         }},
+        {QStringLiteral("route-detail"), [](UIViewController *base, MapViewController *map) { openNewestRoute(base, map); }},
+        {QStringLiteral("route-share"), [](UIViewController *base, MapViewController *map) { shareNewestRoute(base, map); }},
+        {QStringLiteral("route-save-image"),
+         [](UIViewController *base, MapViewController *map) {
+             if (UIActivityViewController *sheet = shareNewestRoute(base, map))
+                 sheet->userDidChoose(QStringLiteral("Save Image"));
          }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {
