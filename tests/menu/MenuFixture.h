@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/MenuViewController.h"
+#include "menu/SettingsViewController.h"
 #include "routes/RouteArchiveFixture.h"
 #include "platform/ui/UIButton.h"
 
@@ -17,5 +18,18 @@ struct MenuFixture : RouteArchiveFixture
         if (menu)
             menu->loadViewIfNeeded();
         return menu;
+    }
+
+    // The settings screen, opened with the menu's first row.
+    SettingsViewController *openSettingsFromMenu()
+    {
+        MenuViewController *menu = openMenu();
+        if (!menu)
+            return nullptr;
+        menu->tableView->userDidSelect(0);
+        auto *settings = qobject_cast<SettingsViewController *>(navigation->topViewController());
+        if (settings)
+            settings->loadViewIfNeeded();
+        return settings;
     }
 };

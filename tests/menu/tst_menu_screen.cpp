@@ -1,6 +1,5 @@
 #include "MenuFixture.h"
 #include "menu/MenuCell.h"
-#include "menu/SettingsViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/SFSafariViewController.h"
 #include "platform/ui/UIActivityViewController.h"
@@ -155,12 +154,10 @@ void MenuScreenTest::otherApplicationsShowsTheMakersPageInTheBrowser()
 
 void MenuScreenTest::returningFromSettingsShowsTheMenuWithItsBar()
 {
-    MenuViewController *menu = m_app.openMenu();
-    QVERIFY(menu);
-    menu->tableView->userDidSelect(0);
-    auto *settings = qobject_cast<SettingsViewController *>(m_app.navigation->topViewController());
+    SettingsViewController *settings = m_app.openSettingsFromMenu();
     QVERIFY(settings);
-    settings->loadViewIfNeeded();
+    auto *menu = qobject_cast<MenuViewController *>(m_app.navigation->viewControllers().value(1));
+    QVERIFY(menu);
     QCOMPARE(settings->navigationItem()->title(), QStringLiteral("Settings"));
     m_app.navigation->setNavigationBarHidden(true, false);
     menu->navigationItem()->setTitle(QString());

@@ -60,12 +60,8 @@ private:
 // The map screen stored "km/h" on its first load; the settings screen finds it.
 void SettingsScreenTest::freshInstallShowsKilometres()
 {
-    MenuViewController *menu = m_app.openMenu();
-    QVERIFY(menu);
-    menu->tableView->userDidSelect(0);
-    auto *settings = qobject_cast<SettingsViewController *>(m_app.navigation->topViewController());
+    SettingsViewController *settings = m_app.openSettingsFromMenu();
     QVERIFY(settings);
-    settings->loadViewIfNeeded();
     QCOMPARE(UserDefaults::standard().string(UnitKey), QStringLiteral("km/h"));
     QCOMPARE(settings->speedUnitSegment->selectedSegmentIndex(), 0);
     QCOMPARE(settings->speedLabel->text(), QStringLiteral("Speed"));

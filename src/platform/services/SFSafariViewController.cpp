@@ -22,6 +22,19 @@ void SFSafariViewController::viewDidLoad()
     addressLabel->setText(m_url.toString());
     openButton->setTitle(localized(QStringLiteral("Open in Browser")));
     doneButton->setTitle(localized(QStringLiteral("Done")));
+    styleControls();
     openButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { UIApplication::shared().openURL(m_url); });
     doneButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { dismissViewControllerAnimated(true); });
+}
+
+// The browser's own light look, whatever the app's colours are.
+void SFSafariViewController::styleControls()
+{
+    const QColor tint(0, 122, 255);
+    addressLabel->setTextColor(QColor(60, 60, 67));
+    addressLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 14));
+    doneButton->setTitleColor(tint);
+    openButton->setTitleColor(Qt::white);
+    openButton->setBackgroundColor(tint);
+    openButton->setCornerRadius(12);
 }

@@ -24,5 +24,7 @@ public:
     void viewDidLoad() override;
 
 private:
+    void styleControls();
+
     QUrl m_url;
 };
