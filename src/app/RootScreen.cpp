@@ -1,15 +1,38 @@
 #include "AppDelegate.h"
+#include "CloudConfiguration.h"
+#include "menu/MenuBuilder.h"
+#include "menu/MenuViewController.h"
 #include "onboarding/LaunchScreenViewController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIStoryboard.h"
 #include "routes/RouteListBuilder.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapBuilder.h"
 #include "speedometer/MapViewController.h"
 
+#include <QPointer>
+
 namespace {
+// The menu of `map`, which stops the map's recording before this installation's routes go.
+UIViewController *makeMenuScreen(QPointer<MapViewController> map)
+{
+    return MenuBuilder::make({
+        .reviewAddress = QUrl(buildSetting(QStringLiteral("StoreReviewURL"))),
+        .appStoreLink = QUrl(buildSetting(QStringLiteral("StoreAppURL"))),
+        .developerPage = QUrl(buildSetting(QStringLiteral("StoreDeveloperURL"))),
+        .stopRecording =
+            [map] {
+                if (map && UserDefaults::standard().contains(QStringLiteral("recordName")))
+                    map->stopRecording();
+            },
+    });
+}
+
 UIViewController *makeMapScreen()
 {
-    return MapBuilder::make({.archive = [] { return RouteListBuilder::make(); }});
+    MapViewController *map = MapBuilder::make({.archive = [] { return RouteListBuilder::make(); }});
+    map->screens.menu = [map = QPointer(map)] { return makeMenuScreen(map); };
+    return map;
 }
 }
 

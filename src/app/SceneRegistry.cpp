@@ -1,5 +1,7 @@
 #include "SceneRegistry.h"
 
+#include "menu/MenuViewController.h"
+#include "menu/SettingsViewController.h"
 #include "onboarding/LaunchScreenViewController.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
@@ -25,4 +27,6 @@ void registerScenes()
     scene<MapViewController>("Map", "MapViewController");
     scene<RouteListViewController>("RouteList", "RouteListViewController");
     scene<RouteDetailViewController>("RouteDetail", "RouteDetailViewController");
+    scene<MenuViewController>("Menu", "MenuViewController");
+    scene<SettingsViewController>("Settings", "SettingsViewController");
 }

@@ -78,6 +78,8 @@ public:
     void archiveButtonTapped();
     void menuButtonTapped();
     void photoButton_tapped();
+    // Ends the running recording as the record button's confirmed stop does.
+    void stopRecording();
 
     void showViewController(UIViewController *controller, QObject *sender) override;
 
@@ -103,7 +105,6 @@ private:
     void routeNameEntered(const QString &name);
     void startRecording(const QString &routeKey);
     void askToStopRecording();
-    void stopRecording();
     void playRecordAnimation();
     void showRecordingControls(bool recording);
     void runRecordingStep(const QList<CLLocation> &locations);

@@ -5,6 +5,7 @@
 #include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/services/PlatformSettingsViewController.h"
+#include "platform/services/SFSafariViewController.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
@@ -192,6 +193,12 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
     settle();
 
     screen->presentViewController(new PlatformSettingsViewController, false);
+    settle();
+    m_renderer->grab(0);
+    screen->dismissViewControllerAnimated(false);
+    settle();
+
+    screen->presentViewController(new SFSafariViewController(QUrl(QStringLiteral("https://example.com/apps"))), false);
     settle();
     m_renderer->grab(0);
     root->dismissViewControllerAnimated(false);

@@ -4,6 +4,7 @@
 #include "DatabaseCommand.h"
 #include "DriveCommand.h"
 #include "InfoCommand.h"
+#include "MenuCommand.h"
 #include "RoutesCommand.h"
 #include "ShotsCommand.h"
 #include "WindowCommand.h"
@@ -26,6 +27,12 @@ int runCommand(const CommandLine &line)
         return runRoutesCommand(out, err);
     if (line.command == QLatin1String("route"))
         return runRouteCommand(line.arguments, out, err);
+    if (line.command == QLatin1String("menu"))
+        return runMenuCommand(out, err);
+    if (line.command == QLatin1String("settings"))
+        return runSettingsCommand(line.arguments, out, err);
+    if (line.command == QLatin1String("delete-account"))
+        return runDeleteAccountCommand(out, err);
     if (line.command == QLatin1String("db"))
         return runDatabaseCommand(line.arguments, out, err);
     err << "tachora: \"" << line.command << "\" is not available in this version\n";

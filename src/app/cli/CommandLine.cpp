@@ -78,6 +78,13 @@ std::optional<QString> databaseArguments(const QStringList &arguments)
     return databasePathProblem(arguments[1]);
 }
 
+std::optional<QString> unitArgument(const QStringList &arguments)
+{
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("km/h") || arguments[0] == QLatin1String("mph")))
+        return std::nullopt;
+    return QStringLiteral("settings takes km/h or mph");
+}
+
 std::optional<QString> moderationArguments(const QStringList &arguments)
 {
     const QString verb = arguments.value(0);
@@ -113,6 +120,9 @@ const QHash<QString, Command> &commands()
         {QStringLiteral("moderate"), {{}, {}, moderationArguments}},
         {QStringLiteral("shots"), {{QStringLiteral("--out")}, {QStringLiteral("--out")}, noArguments}},
         {QStringLiteral("info"), {{}, {}, noArguments}},
+        {QStringLiteral("menu"), {{}, {}, noArguments}},
+        {QStringLiteral("settings"), {{}, {}, unitArgument}},
+        {QStringLiteral("delete-account"), {{}, {}, noArguments}},
     };
     return table;
 }
@@ -279,6 +289,7 @@ QString CommandLine::usage()
         "       tachora routes | tachora route N\n"
         "       tachora db get|set|remove PATH [JSON]\n"
         "       tachora moderate list|approve KEY|reject KEY\n"
+        "       tachora menu | tachora settings km/h|mph | tachora delete-account\n"
         "       tachora shots --out DIR\n"
         "       tachora info\n"
         "Every command also takes --data-dir DIR, --database URL and --storage URL.\n");

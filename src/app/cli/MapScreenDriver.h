@@ -1,5 +1,9 @@
 #pragma once
 
+#include "screenkit/LoadingOverlay.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/UINavigationController.h"
+
 #include <QString>
 
 class AppDelegate;
@@ -34,4 +38,17 @@ public:
     static bool startRecording(MapViewController *map, const QString &name);
     // Taps record and confirms the stop with "Yes"; false when the recording still runs.
     static bool stopRecording(MapViewController *map);
+
+    // The screen of class Screen on top of `navigation` once it shows without a loading
+    // overlay; null if it does not within a few seconds.
+    template<typename Screen>
+    static Screen *waitForTopScreen(UINavigationController *navigation)
+    {
+        const auto shown = [navigation] {
+            auto *screen = qobject_cast<Screen *>(navigation->topViewController());
+            return screen && loadingOverlay(screen) == nullptr ? screen : nullptr;
+        };
+        runMainQueueUntil([&] { return shown() != nullptr; });
+        return shown();
+    }
 };

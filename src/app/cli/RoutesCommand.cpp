@@ -21,17 +21,6 @@
 
 namespace {
 
-template<typename Screen>
-Screen *waitForTopScreen(UINavigationController *navigation)
-{
-    Screen *screen = nullptr;
-    runMainQueueUntil([&] {
-        screen = qobject_cast<Screen *>(navigation->topViewController());
-        return screen && loadingOverlay(screen) == nullptr;
-    });
-    return screen && loadingOverlay(screen) == nullptr ? screen : nullptr;
-}
-
 // The route list, opened with the map screen's archive button, once its read is done.
 RouteListViewController *openRouteList(QTextStream &err)
 {
@@ -41,7 +30,7 @@ RouteListViewController *openRouteList(QTextStream &err)
         return nullptr;
     }
     map->archiveButton->touchUpInside();
-    RouteListViewController *list = waitForTopScreen<RouteListViewController>(map->navigationController());
+    RouteListViewController *list = MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
     if (!list) {
         err << "tachora: the route list did not finish loading\n";
         return nullptr;
@@ -108,7 +97,7 @@ int runRouteCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         return 1;
     }
     list->tableView->userDidSelect(row);
-    RouteDetailViewController *detail = waitForTopScreen<RouteDetailViewController>(list->navigationController());
+    RouteDetailViewController *detail = MapScreenDriver::waitForTopScreen<RouteDetailViewController>(list->navigationController());
     if (!detail) {
         err << "tachora: the route detail did not finish loading\n";
         return 1;

@@ -20,6 +20,9 @@
 #include "platform/ui/UIStackView.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/WindowRenderer.h"
+#include "menu/MenuViewController.h"
+#include "menu/SettingsViewController.h"
+#include "platform/ui/UISegmentedControl.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapViewController.h"
@@ -126,6 +129,33 @@ void driveAFewFixes()
     }
 }
 
+MenuViewController *openMenu(UIViewController *base, MapViewController *map)
+{
+    map->menuButton->touchUpInside();
+    waitForTransitions();
+    return qobject_cast<MenuViewController *>(qobject_cast<UINavigationController *>(base)->topViewController());
+}
+
+// The settings screen with `segment` tapped, as a user would from the menu.
+void showSettings(UIViewController *base, MapViewController *map, int segment)
+{
+    MenuViewController *menu = openMenu(base, map);
+    if (!menu)
+        return;
+    menu->tableView->userDidSelect(0);
+    waitForTransitions();
+    if (auto *settings = qobject_cast<SettingsViewController *>(qobject_cast<UINavigationController *>(base)->topViewController()))
+        settings->speedUnitSegment->userSelect(segment);
+}
+
+MenuViewController *confirmAccountDeletion(UIViewController *base, MapViewController *map)
+{
+    MenuViewController *menu = openMenu(base, map);
+    if (menu)
+        menu->tableView->userDidSelect(4);
+    return menu;
+}
+
 std::vector<Shot> shots()
 {
     return {
@@ -155,6 +185,30 @@ std::vector<Shot> shots()
         {QStringLiteral("empty-table"),
          [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
         {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
+        {QStringLiteral("menu"), [](UIViewController *base, MapViewController *map) { openMenu(base, map); }},
+        {QStringLiteral("menu-share"),
+         [](UIViewController *base, MapViewController *map) {
+             if (MenuViewController *menu = openMenu(base, map))
+                 menu->tableView->userDidSelect(2);
+         }},
+        {QStringLiteral("menu-other-applications"),
+         [](UIViewController *base, MapViewController *map) {
+             if (MenuViewController *menu = openMenu(base, map))
+                 menu->tableView->userDidSelect(3);
+         }},
+        {QStringLiteral("settings-mph"), [](UIViewController *base, MapViewController *map) { showSettings(base, map, 1); }},
+        {QStringLiteral("settings-kmh"), [](UIViewController *base, MapViewController *map) { showSettings(base, map, 0); }},
+        {QStringLiteral("delete-account-confirmation"),
+         [](UIViewController *base, MapViewController *map) { confirmAccountDeletion(base, map); }},
+        // Before the demo drive is recorded, which the route shots show.
+        {QStringLiteral("delete-account-outcome"),
+         [](UIViewController *base, MapViewController *map) {
+             if (MenuViewController *menu = confirmAccountDeletion(base, map))
+                 MapScreenDriver::answerAlert(qobject_cast<UIAlertController *>(menu->presentedViewController()),
+                                              QStringLiteral("Yes"));
+             Database::database()->waitUntilIdle();
+             runMainQueueFor(600);
+         }},
         {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
         {QStringLiteral("route-list"),
          [](UIViewController *, MapViewController *map) {

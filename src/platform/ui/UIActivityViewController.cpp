@@ -46,7 +46,7 @@ QStringList UIActivityViewController::activities() const
 
 QString UIActivityViewController::summary() const
 {
-    return m_image.isNull() ? m_text : QStringLiteral("%1 x %2").arg(m_image.width()).arg(m_image.height());
+    return m_image.isNull() ? sharedText() : QStringLiteral("%1 x %2").arg(m_image.width()).arg(m_image.height());
 }
 
 QUrl UIActivityViewController::saveFolder() const
@@ -103,7 +103,13 @@ void UIActivityViewController::copy()
     if (!m_image.isNull())
         QGuiApplication::clipboard()->setImage(m_image);
     else
-        QGuiApplication::clipboard()->setText(m_text);
+        QGuiApplication::clipboard()->setText(sharedText());
+}
+
+// The text and the link, one line apart, as a message that carries both would show them.
+QString UIActivityViewController::sharedText() const
+{
+    return m_link.isEmpty() ? m_text : m_text + u'\n' + m_link.toString();
 }
 
 void UIActivityViewController::setSaveState(bool choosing, const QString &error)

@@ -28,6 +28,11 @@ public:
     UIActivityViewController(QImage image, QString text, QObject *parent = nullptr);
     QString controllerKind() const override { return QStringLiteral("activity"); }
 
+    // An address shared after the text (an app's store link, say).
+    QString text() const { return m_text; }
+    QUrl link() const { return m_link; }
+    void setLink(const QUrl &link) { m_link = link; }
+
     QStringList activities() const;
     QString summary() const;
     void setCompletion(Completion completion) { m_completion = std::move(completion); }
@@ -49,11 +54,13 @@ signals:
 
 private:
     void copy();
+    QString sharedText() const;
     void setSaveState(bool choosing, const QString &error);
     void finish(const QString &activity, bool completed);
 
     QImage m_image;
     QString m_text;
+    QUrl m_link;
     QString m_suggestedName;
     bool m_choosingSaveLocation = false;
     QString m_saveError;

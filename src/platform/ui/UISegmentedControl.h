@@ -9,6 +9,9 @@ class UISegmentedControl : public UIControl
     Q_OBJECT
     Q_PROPERTY(QStringList titles READ titles NOTIFY changed)
     Q_PROPERTY(int selectedSegmentIndex READ selectedSegmentIndex NOTIFY changed)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
+    Q_PROPERTY(QColor selectedTitleColor READ selectedTitleColor NOTIFY changed)
+    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
     Q_PROPERTY(QColor selectedSegmentTintColor READ selectedSegmentTintColor WRITE setSelectedSegmentTintColor NOTIFY changed)
 
 public:
@@ -25,6 +28,15 @@ public:
     QColor selectedSegmentTintColor() const { return m_tint; }
     void setSelectedSegmentTintColor(const QColor &color) { assign(m_tint, color); }
 
+    // The titles' text colour in the normal and in the selected state.
+    QColor titleColor() const { return m_titleColor; }
+    QColor selectedTitleColor() const { return m_selectedTitleColor; }
+    void setTitleColor(const QColor &color, bool selected) { assign(selected ? m_selectedTitleColor : m_titleColor, color); }
+
+    // The one-point border around the control; none while transparent.
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color) { assign(m_borderColor, color); }
+
     // A user's tap on a segment: selects it and sends value-changed.
     Q_INVOKABLE void userSelect(int index)
     {
@@ -36,4 +48,7 @@ private:
     QStringList m_titles;
     int m_selected = NoSegment;
     QColor m_tint = QColor(75, 109, 255);
+    QColor m_titleColor = Qt::white;
+    QColor m_borderColor = Qt::transparent;
+    QColor m_selectedTitleColor = Qt::white;
 };

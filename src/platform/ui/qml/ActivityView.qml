@@ -23,11 +23,13 @@ Rectangle {
             id: column
             y: 8
             width: parent.width
+            // A picture's size on one line, a shared text on as many as it needs.
             Text {
-                x: 16; width: parent.width - 32; height: 32
+                x: 16; width: parent.width - 32
+                topPadding: 8; bottomPadding: 8
                 text: root.controller ? root.controller.summary : ""
                 color: "#555"; font.family: "Rubik"; font.pixelSize: 13
-                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
             }
             Text {
                 objectName: "saveError"

@@ -5,7 +5,10 @@ KitView {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: "#2b2750"
+        border.color: root.view ? root.view.borderColor : "transparent"
+        border.width: root.view && root.view.borderColor.a > 0 ? 1 : 0
+        // A control given a layer background shows that one instead.
+        color: root.view && root.view.layerBackgroundColor.a > 0 ? root.view.layerBackgroundColor : "#2b2750"
         Row {
             anchors.fill: parent
             anchors.margins: 2
@@ -19,7 +22,7 @@ KitView {
                     Text {
                         anchors.centerIn: parent
                         text: modelData
-                        color: "white"
+                        color: index === root.view.selectedSegmentIndex ? root.view.selectedTitleColor : root.view.titleColor
                         font.family: "Rubik"
                         font.weight: Font.Medium
                         font.pixelSize: 15

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/database/DatabaseReference.h"
+
+// "Delete Account": the app has no accounts, only this installation's node in the database
+// (root / InstallKey, which holds every recorded route). Deleting it removes all the app
+// stored for this device; the photos sent to the shared gallery are not under it and stay.
+namespace AccountDeletion {
+// Removes root / `installKey` and its subtree; the completion runs once, on the main queue.
+// An empty key is refused: it would address the whole database.
+void deleteInstallationData(const DatabaseReference &root, const QString &installKey,
+                            DatabaseReference::Completion completion);
+}

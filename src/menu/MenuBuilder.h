@@ -1,0 +1,10 @@
+#pragma once
+
+#include "MenuContext.h"
+
+class MenuViewController;
+
+struct MenuBuilder
+{
+    static MenuViewController *make(MenuContext context);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QUrl>
+#include <functional>
+
+// What the menu needs from outside its area, handed in by whoever builds it: the store
+// addresses of this build and a way to stop a running recording before the routes go.
+struct MenuContext
+{
+    // The store's write-a-review page of this app (Feedback).
+    QUrl reviewAddress;
+    // The app's short store link, shared with the recommendation (Share App).
+    QUrl appStoreLink;
+    // The maker's page of apps in the store (Other Applications).
+    QUrl developerPage;
+    // Stops the recording that runs, as the record button's stop does; nothing when none runs.
+    std::function<void()> stopRecording;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+class SettingsViewController;
+
+struct SettingsBuilder
+{
+    static SettingsViewController *make();
+};
