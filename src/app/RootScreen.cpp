@@ -1,6 +1,6 @@
 #include "AppDelegate.h"
-#include "onboarding/LaunchScreenViewController.h"
-#include "platform/ui/UIStoryboard.h"
+#include "onboarding/SplashBuilder.h"
+#include "onboarding/SplashViewController.h"
 #include "routes/RouteListBuilder.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapBuilder.h"
@@ -15,8 +15,5 @@ UIViewController *makeMapScreen()
 
 UIViewController *makeRootScreen()
 {
-    auto *launch = UIStoryboard(QStringLiteral("LaunchScreen")).instantiate<LaunchScreenViewController>(
-        QStringLiteral("LaunchScreenViewController"));
-    launch->makeMap = makeMapScreen;
-    return launch;
+    return SplashBuilder::make(makeMapScreen);
 }

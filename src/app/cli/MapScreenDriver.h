@@ -14,7 +14,8 @@ public:
     // Launches the app as for a user who allowed location and declined tracking before, and
     // returns the map screen once shown; null if the launch or the screen fails.
     static MapViewController *launchWithPromptsAnswered(AppDelegate &delegate);
-    // The map screen, once the launch has shown it; null if it never appears.
+    // The map screen, once the launch has shown it, going through the first-run screens on the
+    // way as a user would (OnboardingDriver); null if it never appears.
     static MapViewController *waitForMapScreen();
     // The alert shown on top of everything, if any.
     static UIAlertController *topAlert();
