@@ -14,7 +14,7 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24; topMargin: 56 }
         height: 32
         view: root.o.titleLabel || null
-        Component.onCompleted: if (view) view.textAlignment = 1
+        onViewChanged: if (view) view.textAlignment = 1
     }
     Column {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 32 }
@@ -28,12 +28,12 @@ Item {
         KitLabel {
             width: parent.width; height: 36
             view: root.o.perTitleLabel || null
-            Component.onCompleted: if (view) view.textAlignment = 1
+            onViewChanged: if (view) view.textAlignment = 1
         }
         KitLabel {
             width: parent.width; height: 110
             view: root.o.perDesLabel || null
-            Component.onCompleted: if (view) { view.textAlignment = 1; view.numberOfLines = 0; view.textColor = "#aaa6cc" }
+            onViewChanged: if (view) { view.textAlignment = 1; view.numberOfLines = 0; view.textColor = "#aaa6cc" }
         }
     }
     Column {
@@ -42,12 +42,12 @@ Item {
         KitButton {
             width: parent.width; height: 50
             view: root.o.continueButton || null
-            Component.onCompleted: if (view) { view.backgroundColor = "#4b6dff"; view.cornerRadius = 25 }
+            onViewChanged: if (view) { view.backgroundColor = "#4b6dff"; view.cornerRadius = 25 }
         }
         KitButton {
             width: parent.width; height: 44
             view: root.o.notNowButton || null
-            Component.onCompleted: if (view) view.titleColor = "#aaa6cc"
+            onViewChanged: if (view) view.titleColor = "#aaa6cc"
         }
     }
 }

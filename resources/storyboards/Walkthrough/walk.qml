@@ -14,13 +14,13 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 200
         view: root.o.bgImageView || null
-        Component.onCompleted: if (view) view.backgroundColor = "#1d1937"
+        onViewChanged: if (view) view.backgroundColor = "#1d1937"
     }
     KitButton {
         anchors { right: parent.right; top: parent.top; margins: 16 }
         width: 88; height: 36
         view: root.o.closeButton || null
-        Component.onCompleted: if (view) { view.backgroundColor = "#661d1937"; view.cornerRadius = 18 }
+        onViewChanged: if (view) { view.backgroundColor = "#661d1937"; view.cornerRadius = 18 }
     }
     Column {
         anchors { left: parent.left; right: parent.right; bottom: buttons.top; margins: 24; bottomMargin: 8 }
@@ -28,12 +28,12 @@ Item {
         KitLabel {
             width: parent.width; height: 30
             view: root.o.titleLabel || null
-            Component.onCompleted: if (view) view.textAlignment = 1
+            onViewChanged: if (view) view.textAlignment = 1
         }
         KitLabel {
             width: parent.width; height: 66
             view: root.o.descriptionLabel || null
-            Component.onCompleted: if (view) { view.textAlignment = 1; view.numberOfLines = 3 }
+            onViewChanged: if (view) { view.textAlignment = 1; view.numberOfLines = 3 }
         }
     }
     Item {
@@ -44,7 +44,7 @@ Item {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             width: 44; height: 44
             view: root.o.prevButton || null
-            Component.onCompleted: if (view) view.imageName = "ic_backArrow"
+            onViewChanged: if (view) view.imageName = "ic_backArrow"
         }
         KitPageControl {
             anchors.centerIn: parent
@@ -55,7 +55,7 @@ Item {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             width: 132; height: 44
             view: root.o.nextButton || null
-            Component.onCompleted: if (view) { view.backgroundColor = "#4b6dff"; view.cornerRadius = 22 }
+            onViewChanged: if (view) { view.backgroundColor = "#4b6dff"; view.cornerRadius = 22 }
         }
     }
 }

@@ -53,7 +53,8 @@ void PushClient::promptForPushNotifications(const PermissionAnswer &answer, bool
 {
     PlatformPermissions &permissions = PlatformPermissions::shared();
     if (fallbackToSettings && permissions.status(PermissionKind::Notifications) == PlatformPermissions::Denied) {
-        offerSettings(answer);
+        // Like the platform's prompt, the offer comes up over whatever the app shows next.
+        DispatchQueue::main().async([answer] { offerSettings(answer); });
         return;
     }
     permissions.request(PermissionKind::Notifications, QString(),

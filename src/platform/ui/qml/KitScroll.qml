@@ -55,13 +55,18 @@ KitView {
             target: flick; property: "contentX"; duration: 220; easing.type: Easing.OutCubic
             onFinished: if (root.view) { root.view.userDidScroll(flick.contentX, flick.contentY); root.view.userDidEndDecelerating() }
         }
+        // Follows the view's offset unless the user is moving the content; a renderer made
+        // afresh starts where the view is.
+        function follow() {
+            if (!moving && !snap.running && root.view && contentX !== root.view.contentOffset.x)
+                contentX = root.view.contentOffset.x
+        }
         Connections {
             target: root.view
-            function onChanged() {
-                if (!flick.moving && !snap.running && root.view && flick.contentX !== root.view.contentOffset.x)
-                    flick.contentX = root.view.contentOffset.x
-            }
+            function onChanged() { flick.follow() }
         }
+        Component.onCompleted: follow()
+        onContentWidthChanged: follow()
         KitSubviews { width: flick.contentWidth; height: flick.contentHeight; view: root.view }
     }
 }
