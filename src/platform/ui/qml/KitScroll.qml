@@ -6,13 +6,14 @@ import QtQuick
 // the view itself; this only follows its offset.
 KitView {
     id: root
+    drawsSubviews: false
     // A release faster than this (points per second) turns the page even on a short drag.
     readonly property real flingVelocity: 300
 
     Flickable {
         id: flick
         property real dragStartX: 0
-        property real releaseVelocity: 0
+        property int releasePage: 0
         anchors.fill: parent
         clip: true
         contentWidth: root.view ? Math.max(root.view.contentSize.width, width) : width
@@ -25,8 +26,8 @@ KitView {
             const start = Math.round(dragStartX / width)
             const moved = contentX - start * width
             let page = start
-            if (releaseVelocity > root.flingVelocity || moved > width / 2) page = start + 1
-            else if (releaseVelocity < -root.flingVelocity || moved < -width / 2) page = start - 1
+            if (horizontalVelocity > root.flingVelocity || moved > width / 2) page = start + 1
+            else if (horizontalVelocity < -root.flingVelocity || moved < -width / 2) page = start - 1
             const last = Math.max(0, Math.ceil(contentWidth / width) - 1)
             return Math.max(0, Math.min(last, page))
         }
@@ -36,15 +37,15 @@ KitView {
             if (dragging) {
                 snap.stop()
                 dragStartX = contentX
-            } else {
-                releaseVelocity = horizontalVelocity
+            } else if (width > 0) {
+                releasePage = pageAfterRelease()
             }
         }
         onFlickStarted: if (root.view && root.view.pagingEnabled) cancelFlick()
         onMovementEnded: {
             if (!root.view) return
             if (root.view.pagingEnabled && width > 0) {
-                snap.to = pageAfterRelease() * width
+                snap.to = releasePage * width
                 snap.start()
             } else {
                 root.view.userDidEndDecelerating()
