@@ -25,9 +25,11 @@ KitView {
         function pageAfterRelease() {
             const start = Math.round(dragStartX / width)
             const moved = contentX - start * width
+            // A fast release turns the page the way the finger went, however short the drag.
+            const fast = Math.abs(horizontalVelocity) > root.flingVelocity
             let page = start
-            if (horizontalVelocity > root.flingVelocity || moved > width / 2) page = start + 1
-            else if (horizontalVelocity < -root.flingVelocity || moved < -width / 2) page = start - 1
+            if (moved > width / 2 || (fast && moved > 0)) page = start + 1
+            else if (moved < -width / 2 || (fast && moved < 0)) page = start - 1
             const last = Math.max(0, Math.ceil(contentWidth / width) - 1)
             return Math.max(0, Math.min(last, page))
         }
