@@ -34,6 +34,8 @@ void LocationPermissionViewController::viewDidLoad()
 
 void LocationPermissionViewController::allowLocationButtonTapped()
 {
+    if (presentedViewController())
+        return;
     locationManager->setDelegate(this);
     locationManager->startUpdatingLocation();
     if (CLLocationManager::authorizationStatus() == kCLAuthorizationStatusNotDetermined) {
@@ -50,6 +52,9 @@ void LocationPermissionViewController::notNowButtonTapped()
 
 void LocationPermissionViewController::showMap()
 {
+    // The map is shown once; a tap that reaches this screen through it does nothing.
+    if (presentedViewController())
+        return;
     // Without a delegate the screen stays; nothing is reported.
     if (LocationPermissionViewModelDelegate *delegate = viewModel ? viewModel->delegate : nullptr)
         presentMapRoot(delegate->presentingScreen(), makeMap);

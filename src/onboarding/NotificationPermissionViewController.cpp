@@ -28,6 +28,8 @@ void NotificationPermissionViewController::viewDidLoad()
 
 void NotificationPermissionViewController::allowNotificationButtonTapped()
 {
+    if (presentedViewController())
+        return;
     PushClient::shared().promptForPushNotifications(
         [](bool accepted) { qInfo("User accepted notifications: %s", accepted ? "true" : "false"); }, true);
     showLocationPermission();
@@ -40,6 +42,9 @@ void NotificationPermissionViewController::notNowButtonTapped()
 
 void NotificationPermissionViewController::showLocationPermission()
 {
+    // A tap that reaches this screen through the one it already shows does nothing.
+    if (presentedViewController())
+        return;
     LocationPermissionViewController *location = LocationPermissionBuilder::make(makeMap);
     location->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     presentViewController(location, true);

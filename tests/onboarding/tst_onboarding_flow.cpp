@@ -215,6 +215,10 @@ void OnboardingFlowTest::notificationScreenLeadsOnWhateverTheAnswer()
     QVERIFY(qobject_cast<LocationPermissionViewController *>(notifications->presentedViewController()));
     QCOMPARE(notifications->presentedViewController()->modalPresentationStyle(),
              UIViewController::ModalPresentationStyle::FullScreen);
+    // A second tap that reaches it through the location screen does nothing more.
+    UIViewController *location = notifications->presentedViewController();
+    (allow ? notifications->continueButton : notifications->notNowButton)->touchUpInside();
+    QCOMPARE(notifications->presentedViewController(), location);
 
     UIAlertController *dialog = waitForAlert();
     if (offered.isEmpty()) {
