@@ -2,9 +2,9 @@
 #include "CloudConfiguration.h"
 #include "menu/MenuBuilder.h"
 #include "menu/MenuViewController.h"
-#include "onboarding/LaunchScreenViewController.h"
+#include "onboarding/SplashBuilder.h"
+#include "onboarding/SplashViewController.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/UIStoryboard.h"
 #include "routes/RouteListBuilder.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapBuilder.h"
@@ -38,8 +38,5 @@ UIViewController *makeMapScreen()
 
 UIViewController *makeRootScreen()
 {
-    auto *launch = UIStoryboard(QStringLiteral("LaunchScreen")).instantiate<LaunchScreenViewController>(
-        QStringLiteral("LaunchScreenViewController"));
-    launch->makeMap = makeMapScreen;
-    return launch;
+    return SplashBuilder::make(makeMapScreen);
 }

@@ -2,7 +2,11 @@
 
 #include "menu/MenuViewController.h"
 #include "menu/SettingsViewController.h"
-#include "onboarding/LaunchScreenViewController.h"
+#include "onboarding/LocationPermissionViewController.h"
+#include "onboarding/NotificationPermissionViewController.h"
+#include "onboarding/SplashViewController.h"
+#include "onboarding/WalkthroughPageViewController.h"
+#include "onboarding/WalkthroughViewController.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapViewController.h"
@@ -23,7 +27,13 @@ void registerScenes()
     if (done)
         return;
     done = true;
-    scene<LaunchScreenViewController>("LaunchScreen", "LaunchScreenViewController");
+    scene<SplashViewController>("Splash", "SplashViewController");
+    scene<WalkthroughViewController>("Walkthrough", "walk");
+    scene<WalkthroughPageViewController>("Walkthrough", "walk1");
+    scene<WalkthroughPageViewController>("Walkthrough", "walk2");
+    scene<WalkthroughPageViewController>("Walkthrough", "walk3");
+    scene<NotificationPermissionViewController>("NotificationPermission", "NotificationPermissionViewController");
+    scene<LocationPermissionViewController>("LocationPermission", "LocationPermissionViewController");
     scene<MapViewController>("Map", "MapViewController");
     scene<RouteListViewController>("RouteList", "RouteListViewController");
     scene<RouteDetailViewController>("RouteDetail", "RouteDetailViewController");

@@ -6,9 +6,13 @@
 
 void presentMapRoot(UIViewController *presenter, const MapRootFactory &makeMap)
 {
-    UINavigationBarAppearance::standard().set(darkColor(), Bundle::main().color(QStringLiteral("lightTextColorNav")),
-                                              UIFont::named(QStringLiteral("Rubik-Regular"), 20));
     auto *navigation = new UINavigationController(makeMap());
+    // The global bar look, for this and every later navigation bar: opaque dark background,
+    // the title in Rubik, white buttons.
+    UINavigationBarAppearance &appearance = UINavigationBarAppearance::standard();
+    appearance.set(darkColor(), Bundle::main().color(QStringLiteral("lightTextColorNav")),
+                   UIFont::named(QStringLiteral("Rubik-Regular"), 20));
+    appearance.setBar(Qt::white, true, true);
     navigation->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
     presenter->showViewController(navigation, nullptr);
 }

@@ -2,6 +2,8 @@
 #include "app/AppDelegate.h"
 #include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
+#include "onboarding/WalkBuilder.h"
+#include "onboarding/WalkthroughViewController.h"
 #include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/services/PlatformSettingsViewController.h"
@@ -104,6 +106,7 @@ private slots:
     void initTestCase();
     void everySceneRendersWithoutWarnings();
     void everyKitRendererAndDialogRendersWithoutWarnings();
+    void walkthroughPagesRenderWithoutWarnings();
 
 private:
     void expectNoWarnings(const MessageLog &log);
@@ -200,6 +203,28 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
 
     screen->presentViewController(new SFSafariViewController(QUrl(QStringLiteral("https://example.com/apps"))), false);
     settle();
+    m_renderer->grab(0);
+    root->dismissViewControllerAnimated(false);
+    settle();
+    expectNoWarnings(log);
+}
+
+
+void QmlSmokeTest::walkthroughPagesRenderWithoutWarnings()
+{
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
+    MessageLog log;
+    WalkthroughViewController *walkthrough = WalkBuilder::make();
+    root->presentViewController(walkthrough, false);
+    settle();
+    // Laid out by the renderer: the pages side by side, each the screen's size.
+    const QSizeF screen = walkthrough->view()->frame().size();
+    QVERIFY(!screen.isEmpty());
+    QCOMPARE(walkthrough->controllers.at(1)->view()->frame(), QRectF(QPointF(screen.width(), 0), screen));
+    m_renderer->grab(0);
+    walkthrough->nextButton->touchUpInside();
+    settle();
+    QCOMPARE(walkthrough->currentPage(), 1);
     m_renderer->grab(0);
     root->dismissViewControllerAnimated(false);
     settle();

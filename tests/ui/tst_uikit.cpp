@@ -2,6 +2,7 @@
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
@@ -52,6 +53,8 @@ private slots:
     void textFieldsRefuseEveryEditAction_data();
     void textFieldsRefuseEveryEditAction();
     void windowResizeReachesVisibleScreens();
+    void pinnedSubviewsFollowTheirSuperview();
+    void scrollsTheCodeAsksForEndOnceUnlessInterrupted();
     void storyboardStopsOnMissingOrMistypedScene();
     void shareSheetSavesThePictureWhereTheUserChose_data();
     void shareSheetSavesThePictureWhereTheUserChose();
@@ -230,6 +233,61 @@ void UIKitTest::shareSheetKeepsAFailedSaveOpenWithTheReason()
     QCOMPARE(presenter.presentedViewController(), sheet);
     QCOMPARE(QFile(existing).size(), 7);
     QVERIFY(QFileInfo(directory).isDir());
+}
+
+void UIKitTest::pinnedSubviewsFollowTheirSuperview()
+{
+    UIView root;
+    root.setFrame(QRectF(0, 0, 390, 844));
+    auto *image = new UIView;
+    image->pinEdgesToSuperview(QMarginsF(0, 0, 0, 200));
+    root.addSubview(image);
+    QCOMPARE(image->frame(), QRectF(0, 0, 390, 644));
+    root.setFrame(QRectF(0, 0, 844, 390));
+    QCOMPARE(image->frame(), QRectF(0, 0, 844, 190));
+    root.setFrame(QRectF(0, 0, 100, 150));
+    QCOMPARE(image->frame().size(), QSizeF(100, 0));  // never a negative size
+
+    // A view inserted at the front stands behind what the scene lays out; added ones over it.
+    auto *behind = new UIView;
+    root.insertSubview(behind, 0);
+    QCOMPARE(int(root.subviewsBehindScene().size()), 1);
+    QCOMPARE(root.subviewsBehindScene().constFirst().value<UIView *>(), behind);
+    QCOMPARE(int(root.subviewsOverScene().size()), 1);
+    QCOMPARE(root.subviewsOverScene().constFirst().value<UIView *>(), image);
+    delete behind;
+    QVERIFY(root.subviewsBehindScene().isEmpty());
+}
+
+namespace {
+struct ScrollSpy : UIScrollViewDelegate
+{
+    void scrollViewDidScroll(UIScrollView *) override { ++scrolled; }
+    void scrollViewDidEndScrollingAnimation(UIScrollView *) override { ++ended; }
+    int scrolled = 0;
+    int ended = 0;
+};
+}
+
+void UIKitTest::scrollsTheCodeAsksForEndOnceUnlessInterrupted()
+{
+    UIScrollView scroll;
+    ScrollSpy spy;
+    scroll.setDelegate(&spy);
+    scroll.setFrame(QRectF(0, 0, 100, 200));
+    scroll.scrollRectToVisible(QRectF(200, 0, 100, 200), true);
+    QCOMPARE(scroll.contentOffset(), QPointF());  // animated: not there at once
+    QVERIFY(runMainQueueUntil([&] { return spy.ended == 1; }));
+    QCOMPARE(scroll.contentOffset(), QPointF(200, 0));
+    QVERIFY(spy.scrolled > 1);
+
+    // A touch stops a running animation, which then never reports its end.
+    scroll.scrollRectToVisible(QRectF(0, 0, 100, 200), true);
+    runMainQueueFor(50);
+    scroll.userDidScroll(150, 0);
+    runMainQueueFor(UIScrollView::ScrollAnimationMilliseconds + 100);
+    QCOMPARE(scroll.contentOffset(), QPointF(150, 0));
+    QCOMPARE(spy.ended, 1);
 }
 
 QTEST_MAIN(UIKitTest)

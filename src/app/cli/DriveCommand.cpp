@@ -20,6 +20,8 @@ bool allowLocation()
 {
     if (CLLocationManager::isAuthorized(CLLocationManager::authorizationStatus()))
         return true;
+    // The prompt comes up over the map screen once that is shown.
+    runMainQueueUntil([] { return MapScreenDriver::topAlert() != nullptr; }, 2000);
     MapScreenDriver::answerTopAlert(QStringLiteral("Allow While Using App"));
     return CLLocationManager::isAuthorized(CLLocationManager::authorizationStatus());
 }

@@ -1,5 +1,6 @@
 #include "MapScreenDriver.h"
 
+#include "OnboardingDriver.h"
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
@@ -16,6 +17,8 @@
 
 namespace {
 constexpr int StepTimeoutMs = 5000;
+// The splash animation plays for two seconds before anything else shows.
+constexpr int FirstScreensTimeoutMs = 10000;
 // The map screen asks for tracking a second after it loaded.
 constexpr int TrackingPromptWaitMs = 2000;
 const QString RecordKey = QStringLiteral("recordName");
@@ -55,7 +58,14 @@ MapViewController *MapScreenDriver::mapScreen()
 
 MapViewController *MapScreenDriver::waitForMapScreen()
 {
-    runMainQueueUntil([] { return mapScreen() != nullptr; }, StepTimeoutMs);
+    runMainQueueUntil(
+        [] {
+            if (mapScreen())
+                return true;
+            OnboardingDriver::answerScreenOnTop();
+            return false;
+        },
+        FirstScreensTimeoutMs);
     return mapScreen();
 }
 

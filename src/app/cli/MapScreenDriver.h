@@ -20,7 +20,8 @@ public:
     static MapViewController *launchWithPromptsAnswered(AppDelegate &delegate);
     // The map screen if it is shown now, else null.
     static MapViewController *mapScreen();
-    // The map screen, once the launch has shown it; null if it never appears.
+    // The map screen, once the launch has shown it, going through the first-run screens on the
+    // way as a user would (OnboardingDriver); null if it never appears.
     static MapViewController *waitForMapScreen();
     // The alert shown on top of everything, if any.
     static UIAlertController *topAlert();

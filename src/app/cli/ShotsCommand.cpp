@@ -4,6 +4,12 @@
 #include "MapScreenDriver.h"
 #include "SampleTableViewController.h"
 #include "app/AppContainer.h"
+#include "onboarding/LocationPermissionBuilder.h"
+#include "onboarding/LocationPermissionViewController.h"
+#include "onboarding/NotificationPermissionBuilder.h"
+#include "onboarding/NotificationPermissionViewController.h"
+#include "onboarding/WalkBuilder.h"
+#include "onboarding/WalkthroughViewController.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/UtilsClass.h"
 #include "platform/database/Database.h"
@@ -40,9 +46,31 @@ struct Shot
     std::function<void(UIViewController *base, MapViewController *map)> show;
 };
 
+// How far into the splash animation its picture is taken.
+constexpr int SplashShotMs = 1200;
+
 void waitForTransitions()
 {
     runMainQueueFor(450);
+}
+
+// The walkthrough at `page` (from 0), reached with its next button as a user would.
+void showWalkthroughPage(UIViewController *base, int page)
+{
+    WalkthroughViewController *walkthrough = WalkBuilder::make();
+    base->presentViewController(walkthrough, false);
+    waitForTransitions();
+    for (int i = 0; i < page; ++i) {
+        walkthrough->nextButton->touchUpInside();
+        waitForTransitions();
+    }
+}
+
+// A first-run screen over the map screen, as the onboarding presents it.
+void presentFullScreen(UIViewController *base, UIViewController *screen)
+{
+    screen->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
+    base->presentViewController(screen, false);
 }
 
 // Closes whatever the shot put over the map screen.
@@ -159,6 +187,13 @@ MenuViewController *confirmAccountDeletion(UIViewController *base, MapViewContro
 std::vector<Shot> shots()
 {
     return {
+        {QStringLiteral("walkthrough-1"), [](UIViewController *base, MapViewController *) { showWalkthroughPage(base, 0); }},
+        {QStringLiteral("walkthrough-2"), [](UIViewController *base, MapViewController *) { showWalkthroughPage(base, 1); }},
+        {QStringLiteral("walkthrough-3"), [](UIViewController *base, MapViewController *) { showWalkthroughPage(base, 2); }},
+        {QStringLiteral("notification-permission"),
+         [](UIViewController *base, MapViewController *) { presentFullScreen(base, NotificationPermissionBuilder::make({})); }},
+        {QStringLiteral("location-permission"),
+         [](UIViewController *base, MapViewController *) { presentFullScreen(base, LocationPermissionBuilder::make({})); }},
         {QStringLiteral("map-screen"), [](UIViewController *, MapViewController *) { driveAFewFixes(); }},
         {QStringLiteral("speed-screen"),
          [](UIViewController *, MapViewController *map) { map->fullScreenButton->touchUpInside(); }},
@@ -249,6 +284,10 @@ int runShotsCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     }
     WindowRenderer renderer(AppContainer::shared().router().window());
     renderer.show();
+    // Every start shows the splash first.
+    runMainQueueFor(SplashShotMs);
+    if (!save(renderer, line.out, QStringLiteral("splash"), out, err))
+        return 1;
     MapViewController *map = MapScreenDriver::waitForMapScreen();
     if (!map) {
         err << "tachora: the map screen did not appear\n";

@@ -8,29 +8,31 @@
 #include <QtMath>
 #include <rlottie.h>
 
-namespace {
-std::shared_ptr<LottieAnimation> loadFromBundle(const QString &name)
+std::shared_ptr<LottieAnimation> LottieAnimation::named(const QString &name)
 {
-    const QString path = Bundle::main().pathForResource(name, QStringLiteral("json"));
-    if (path.isEmpty())
-        PackagingFault::stop(QStringLiteral("animation \"%1\" is missing").arg(name));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        PackagingFault::stop(QStringLiteral("animation \"%1\" cannot be opened").arg(name));
-    auto animation = LottieAnimation::fromData(file.readAll(), name);
+    QString error;
+    auto animation = load(name, &error);
     if (!animation)
-        PackagingFault::stop(QStringLiteral("animation \"%1\" is not a playable Lottie file").arg(name));
+        PackagingFault::stop(error);
     return animation;
 }
-}
 
-std::shared_ptr<LottieAnimation> LottieAnimation::named(const QString &name)
+std::shared_ptr<LottieAnimation> LottieAnimation::load(const QString &name, QString *error)
 {
     LottieAnimationCache &cache = LottieAnimationCache::shared();
     if (auto cached = cache.animation(name))
         return cached;
-    auto animation = loadFromBundle(name);
-    cache.insert(name, animation);
+    const QString path = Bundle::main().pathForResource(name, QStringLiteral("json"));
+    QFile file(path);
+    std::shared_ptr<LottieAnimation> animation;
+    if (path.isEmpty())
+        *error = QStringLiteral("animation \"%1\" is missing").arg(name);
+    else if (!file.open(QIODevice::ReadOnly))
+        *error = QStringLiteral("animation \"%1\" cannot be opened").arg(name);
+    else if (!(animation = fromData(file.readAll(), name)))
+        *error = QStringLiteral("animation \"%1\" is not a playable Lottie file").arg(name);
+    if (animation)
+        cache.insert(name, animation);
     return animation;
 }
 

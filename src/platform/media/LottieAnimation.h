@@ -19,6 +19,9 @@ public:
     // The bundle's animation "name.json", parsed once and then served from the shared cache.
     // A missing or unreadable animation is a packaging fault.
     static std::shared_ptr<LottieAnimation> named(const QString &name);
+    // The same animation, or null with the reason in `error` when it is missing or unplayable,
+    // for callers that can go on without it.
+    static std::shared_ptr<LottieAnimation> load(const QString &name, QString *error);
     // Parses Lottie JSON; null when the data is not a playable animation. `name` labels it.
     static std::shared_ptr<LottieAnimation> fromData(const QByteArray &json, const QString &name);
 

@@ -4,3 +4,8 @@ LottieAnimationView::LottieAnimationView(const QString &animationName, QObject *
     : UIView(parent), m_player(new LottieAnimationPlayer(animationName, this))
 {
 }
+
+LottieAnimationView::LottieAnimationView(std::shared_ptr<LottieAnimation> animation, QObject *parent)
+    : UIView(parent), m_player(new LottieAnimationPlayer(std::move(animation), this))
+{
+}

@@ -12,6 +12,7 @@ class LottieAnimationView : public UIView
 public:
     // A missing animation is a packaging fault.
     explicit LottieAnimationView(const QString &animationName, QObject *parent = nullptr);
+    explicit LottieAnimationView(std::shared_ptr<LottieAnimation> animation, QObject *parent = nullptr);
     QString kind() const override { return QStringLiteral("animation"); }
 
     LottieAnimationPlayer *player() const { return m_player; }

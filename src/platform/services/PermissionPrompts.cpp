@@ -1,6 +1,7 @@
 #include "PermissionPrompts.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PlatformPermissions.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIWindow.h"
@@ -55,6 +56,15 @@ std::deque<PendingPrompt> &queue()
 void showFirst()
 {
     const PendingPrompt &first = queue().front();
+    // The platform asks once: a request answered while it waited gets that answer.
+    if (const int status = PlatformPermissions::shared().status(first.kind); status != PlatformPermissions::NotDetermined) {
+        const auto answer = first.answer;
+        queue().pop_front();
+        answer(status);
+        if (!queue().empty())
+            showFirst();
+        return;
+    }
     UIWindow *window = UIWindow::keyWindow();
     UIViewController *top = window ? window->topMostController() : nullptr;
     if (!top) {
@@ -78,11 +88,13 @@ void showFirst()
     top->presentViewController(alert, true);
 }
 
+// The prompt comes up on the next turn, over whatever screen the requesting code shows by then
+// (a screen that asks and moves on in the same turn is not under it).
 void prompt(PermissionKind kind, const QString &detail, const PlatformPermissions::Answer &answer)
 {
     queue().push_back({kind, detail, answer});
     if (queue().size() == 1)
-        showFirst();
+        DispatchQueue::main().async(showFirst);
 }
 }
 

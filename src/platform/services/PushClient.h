@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The push-notification client. There is no push service on this platform: the client keeps
@@ -16,6 +17,13 @@ public:
     void initialize(const QString &appId, const std::optional<QVariantMap> &launchOptions);
     QString appId() const { return m_appId; }
     bool isInitialized() const { return m_initialized; }
+
+    using PermissionAnswer = std::function<void(bool accepted)>;
+    // Asks the platform for the notification permission; `answer` runs once, on the main thread.
+    // When the user refused it before, the platform does not ask again: with
+    // `fallbackToSettings` the client offers to open the app's settings page instead (answering
+    // false whatever the user picks there), without it the answer is false at once.
+    void promptForPushNotifications(const PermissionAnswer &answer, bool fallbackToSettings);
 
 private:
     PushClient() = default;

@@ -7,7 +7,7 @@
 class UIButton : public UIControl
 {
     Q_OBJECT
-    Q_PROPERTY(QString imageName READ imageName NOTIFY changed)
+    Q_PROPERTY(QString imageName READ imageName WRITE setImage NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)

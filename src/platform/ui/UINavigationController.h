@@ -5,7 +5,8 @@
 
 #include <QList>
 
-// The look of navigation bars: background, title colour and title font.
+// The look of navigation bars: background, title colour and title font, the tint of the bar's
+// buttons and whether content may show through the bar (an opaque background never does).
 class UINavigationBarAppearance : public QObject
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ class UINavigationBarAppearance : public QObject
     Q_PROPERTY(QString titleFontFamily READ titleFontFamily NOTIFY changed)
     Q_PROPERTY(int titleFontWeight READ titleFontWeight NOTIFY changed)
     Q_PROPERTY(double titleFontSize READ titleFontSize NOTIFY changed)
+    Q_PROPERTY(QColor tintColor MEMBER tintColor NOTIFY changed)
+    Q_PROPERTY(bool translucent MEMBER translucent NOTIFY changed)
+    Q_PROPERTY(bool opaqueBackground MEMBER opaqueBackground NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -27,6 +31,13 @@ public:
         titleFont = font;
         emit changed();
     }
+    void setBar(const QColor &tint, bool isTranslucent, bool isOpaque)
+    {
+        tintColor = tint;
+        translucent = isTranslucent;
+        opaqueBackground = isOpaque;
+        emit changed();
+    }
     QString titleFontFamily() const { return titleFont.family(); }
     int titleFontWeight() const { return titleFont.weight(); }
     double titleFontSize() const { return titleFont.pointSize; }
@@ -34,6 +45,9 @@ public:
     QColor backgroundColor = QColor(29, 25, 55);
     QColor titleColor = Qt::white;
     UIFont titleFont = UIFont::named(QStringLiteral("Rubik-Regular"), 20);
+    QColor tintColor = Qt::white;
+    bool translucent = true;
+    bool opaqueBackground = true;
 
 signals:
     void changed();

@@ -23,6 +23,18 @@ public:
     QColor currentPageIndicatorTintColor() const { return m_currentTint; }
     void setCurrentPageIndicatorTintColor(const QColor &color) { assign(m_currentTint, color); }
 
+    // Renderer event: a tap beside the current dot, on its trailing side (forward) or its
+    // leading side, moves one page that way, then the finger lifts inside the control.
+    Q_INVOKABLE void userDidTap(bool forward)
+    {
+        const int page = qBound(0, m_currentPage + (forward ? 1 : -1), qMax(0, m_numberOfPages - 1));
+        if (page != m_currentPage) {
+            setCurrentPage(page);
+            sendActions(Event::ValueChanged);
+        }
+        touchUpInside();
+    }
+
 private:
     int m_numberOfPages = 0;
     int m_currentPage = 0;

@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QList>
+#include <QMarginsF>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class UIGestureRecognizer;
 
@@ -32,6 +34,8 @@ class UIView : public QObject
     Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY changed)
     Q_PROPERTY(bool userInteractionEnabled READ isUserInteractionEnabled WRITE setUserInteractionEnabled NOTIFY changed)
     Q_PROPERTY(QVariantList subviews READ subviewList NOTIFY subviewsChanged)
+    Q_PROPERTY(QVariantList subviewsBehindScene READ subviewsBehindScene NOTIFY subviewsChanged)
+    Q_PROPERTY(QVariantList subviewsOverScene READ subviewsOverScene NOTIFY subviewsChanged)
     Q_PROPERTY(bool tappable READ isTappable NOTIFY changed)
 
 public:
@@ -48,7 +52,8 @@ public:
     double alpha() const { return m_alpha; }
     void setAlpha(double alpha) { assign(m_alpha, alpha); }
     QRectF frame() const { return m_frame; }
-    void setFrame(const QRectF &frame) { assign(m_frame, frame); }
+    // Pinned subviews follow the new bounds.
+    void setFrame(const QRectF &frame);
     QRectF bounds() const { return QRectF(QPointF(), m_frame.size()); }
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips) { assign(m_clipsToBounds, clips); }
@@ -71,10 +76,19 @@ public:
 
     // Subviews added in code, drawn on top of what the scene lays out, in the order added.
     void addSubview(UIView *view);
+    // Inserts at `index` of the subviews. The views a screen's scene lays out stand after the
+    // subviews inserted this way at the front (index 0 goes behind all of them) and before those
+    // added with addSubview.
+    void insertSubview(UIView *view, int index);
     void removeFromSuperview();
     UIView *superview() const { return m_superview; }
     const QList<UIView *> &subviews() const { return m_subviews; }
+    // Pins the view's edges to its superview's, `insets` inside them, now and whenever the
+    // superview's size changes (what edge constraints to the superview do on a phone).
+    void pinEdgesToSuperview(const QMarginsF &insets = {});
     QVariantList subviewList() const;
+    QVariantList subviewsBehindScene() const;
+    QVariantList subviewsOverScene() const;
 
     void addGestureRecognizer(UIGestureRecognizer *recognizer);
     const QList<UIGestureRecognizer *> &gestureRecognizers() const { return m_gestureRecognizers; }
@@ -108,6 +122,8 @@ protected:
     }
 
 private:
+    void attach(UIView *view, int index);
+
     QColor m_backgroundColor = Qt::transparent;
     bool m_hidden = false;
     double m_alpha = 1.0;
@@ -122,6 +138,9 @@ private:
     double m_shadowRadius = 3;
     bool m_userInteractionEnabled = true;
     UIView *m_superview = nullptr;
+    std::optional<QMarginsF> m_pinnedInsets;
     QList<UIView *> m_subviews;
+    // How many of the first subviews stand behind the scene's views.
+    int m_behindScene = 0;
     QList<UIGestureRecognizer *> m_gestureRecognizers;
 };

@@ -15,7 +15,8 @@ KitView {
         wrapMode: root.view && root.view.numberOfLines !== 1 ? Text.WordWrap : Text.NoWrap
         maximumLineCount: root.view && root.view.numberOfLines > 0 ? root.view.numberOfLines : 1000
         elide: Text.ElideRight
-        fontSizeMode: Text.HorizontalFit
+        // One line shrinks to fit the width; wrapped text only when it does not fit the box.
+        fontSizeMode: wrapMode === Text.NoWrap ? Text.HorizontalFit : Text.Fit
         minimumPixelSize: 8
     }
 }

@@ -1,8 +1,10 @@
 import QtQuick
 
+// Page dots; a tap beside the current dot moves one page towards the tap.
 KitView {
     id: root
     Row {
+        id: dots
         anchors.centerIn: parent
         spacing: 8
         Repeater {
@@ -12,6 +14,13 @@ KitView {
                 color: root.view && index === root.view.currentPage ? root.view.currentPageIndicatorTintColor
                                                                    : (root.view ? root.view.pageIndicatorTintColor : "gray")
             }
+        }
+    }
+    TapHandler {
+        enabled: root.view !== null && root.view.enabled && root.view.userInteractionEnabled
+        onTapped: (point) => {
+            const current = dots.x + root.view.currentPage * 16 + 4
+            root.view.userDidTap(point.position.x > current)
         }
     }
 }

@@ -5,9 +5,12 @@ import QtQuick
 Item {
     id: root
     property var view: null
+    // Which of them: all by default; a screen draws those behind its scene and those over it
+    // apart.
+    property var views: view ? view.subviews : []
 
     Repeater {
-        model: root.view ? root.view.subviews : []
+        model: root.views
         KitAny { view: modelData; placedByFrame: true }
     }
 }

@@ -9,6 +9,8 @@ Item {
     // Views the scene lays out report their frame; views added in code are placed by it.
     property bool placedByFrame: false
     default property alias content: contentItem.data
+    // Renderers that place the subviews themselves (a scroll view, in its content) turn this off.
+    property bool drawsSubviews: true
     readonly property color shownBackground: view && view.layerBackgroundColor.a > 0 ? view.layerBackgroundColor
                                            : (view ? view.backgroundColor : "transparent")
 
@@ -49,5 +51,5 @@ Item {
         onTapped: root.view.rendererDidTap()
     }
 
-    KitSubviews { anchors.fill: parent; view: root.view }
+    KitSubviews { anchors.fill: parent; view: root.view; visible: root.drawsSubviews }
 }

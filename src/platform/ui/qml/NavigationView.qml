@@ -34,7 +34,9 @@ Item {
         visible: root.barShown
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 44
-        color: root.appearance ? root.appearance.backgroundColor : "#1d1937"
+        color: !root.appearance ? "#1d1937"
+               : Qt.rgba(root.appearance.backgroundColor.r, root.appearance.backgroundColor.g, root.appearance.backgroundColor.b,
+                         root.appearance.opaqueBackground || !root.appearance.translucent ? 1 : 0.85)
         Text {
             anchors.centerIn: parent
             width: parent.width - 120
@@ -63,7 +65,7 @@ Item {
                 anchors.centerIn: parent
                 visible: left.item === null
                 text: "‹"
-                color: root.appearance ? root.appearance.titleColor : "white"
+                color: root.appearance ? root.appearance.tintColor : "white"
                 font.pixelSize: 34
             }
             TapHandler { onTapped: left.item ? left.item.tap() : root.controller.userDidPop() }

@@ -15,6 +15,8 @@ Rectangle {
             rootView.rendererDidLayout(0, 0, width, height)
     }
 
+    KitSubviews { anchors.fill: parent; views: root.rootView ? root.rootView.subviewsBehindScene : [] }
+
     Loader {
         anchors.fill: parent
         active: root.controller !== null && root.controller.sceneUrl.toString() !== ""
@@ -25,12 +27,12 @@ Rectangle {
         }
     }
 
-    KitSubviews { anchors.fill: parent; view: root.rootView }
+    KitSubviews { anchors.fill: parent; views: root.rootView ? root.rootView.subviewsOverScene : [] }
     // Nothing below a screen's overlay may be touched while it is shown.
     MouseArea {
+        readonly property var over: root.rootView ? root.rootView.subviewsOverScene : []
         anchors.fill: parent
-        enabled: root.rootView !== null && root.rootView.subviews.length > 0
-                 && root.rootView.subviews[root.rootView.subviews.length - 1].frame.width >= root.width
+        enabled: over.length > 0 && over[over.length - 1].frame.width >= root.width
         visible: enabled
         z: -1
     }
