@@ -59,11 +59,13 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: the map screen did not appear\n";
         return 1;
     }
+    MapScreenDriver::declineReview();
     if (!allowLocation()) {
         err << "tachora: location use is not allowed; allow it in the platform settings of the app\n";
         return 1;
     }
     MapScreenDriver::declineTracking();
+    MapScreenDriver::declineReview();
     // Fixes flow only once the source is set below, so the unit is switched before the first.
     if (!line.unit.isEmpty() && !MapScreenDriver::switchUnit(map, line.unit)) {
         err << "tachora: could not switch the unit to " << line.unit << '\n';
@@ -71,9 +73,10 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     }
 
     // A recording left running by an earlier drive (or a killed app) goes on under its key.
+    QString recordError;
     if (!line.record.isEmpty() && !UserDefaults::standard().contains(QStringLiteral("recordName"))
-        && !MapScreenDriver::startRecording(map, line.record)) {
-        err << "tachora: the route name was refused: " << line.record << '\n';
+        && !MapScreenDriver::startRecording(map, line.record, &recordError)) {
+        err << "tachora: " << recordError << '\n';
         return 2;
     }
 

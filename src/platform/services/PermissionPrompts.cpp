@@ -56,8 +56,7 @@ void showFirst()
 {
     const PendingPrompt &first = queue().front();
     UIWindow *window = UIWindow::keyWindow();
-    UIViewController *top = window ? window->topMostController() : nullptr;
-    if (!top) {
+    if (!window) {
         const auto answer = first.answer;
         queue().clear();
         answer(PlatformPermissions::NotDetermined);
@@ -75,7 +74,7 @@ void showFirst()
                                                    showFirst();
                                            }));
     }
-    top->presentViewController(alert, true);
+    window->presentPlatformPrompt(alert);
 }
 
 void prompt(PermissionKind kind, const QString &detail, const PlatformPermissions::Answer &answer)
