@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "RepeatedLogFolding.h"
 #include "cli/CommandDispatch.h"
 #include "cli/CommandLine.h"
 #include "platform/foundation/DataDirectory.h"
@@ -18,6 +19,7 @@ void prepareOffscreen()
 
 int main(int argc, char *argv[])
 {
+    RepeatedLogFolding::install();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
