@@ -26,7 +26,7 @@ QJsonObject readout(const MapViewController *map)
         {QStringLiteral("gps"), map->gpsImageView->imageName()},
         {QStringLiteral("distance"), map->kmCalculateLabel->text()},
         {QStringLiteral("recording"), UserDefaults::standard().contains(QStringLiteral("recordName"))},
-        {QStringLiteral("stored"), map->storedPointCount},
+        {QStringLiteral("stored"), map->recorder().storedPointCount()},
     };
 }
 
