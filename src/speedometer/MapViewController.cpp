@@ -105,6 +105,7 @@ void MapViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_recorder = new RouteRecorder(UserDefaults::standard(), Database::database()->reference(), this);
+    connect(m_recorder, &RouteRecorder::pointsNotStored, this, &MapViewController::showRouteNotSavedAlert);
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("setupSpeed"),
                                                    [this](const Notification &) { refreshSpeedUnitValueWithNotification(); });
     setupUI();
@@ -257,6 +258,16 @@ void MapViewController::showPermissionAlert()
         localized(QStringLiteral("It doesn't go to the current location because it doesn't have location permission. "
                                  "You can allow from the settings.")),
         localized(QStringLiteral("Yes")), localized(QStringLiteral("No")), [] { openAppSettings(); });
+}
+
+// Over whatever the screen's navigation shows, so the screen's own dialogs (the stop
+// confirmation) can still come.
+void MapViewController::showRouteNotSavedAlert(const QString &reason)
+{
+    UIViewController *base = navigationController() ? static_cast<UIViewController *>(navigationController()) : this;
+    UtilsClass::shared().showAlert(base->topMostPresented(), localized(QStringLiteral("The route is not being saved")),
+                                   localized(QStringLiteral("Its points cannot be stored: %1")).arg(reason),
+                                   localized(QStringLiteral("Ok")));
 }
 
 void MapViewController::locationButtonTapped()

@@ -92,6 +92,7 @@ private:
     void styleControls();
     void askForReview();
     void showPermissionAlert();
+    void showRouteNotSavedAlert(const QString &reason);
     void openScreen(const MapScreens::Factory &factory);
     void restoreRecordingState();
     void stopAnimation();

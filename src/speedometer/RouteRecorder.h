@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PointRecord.h"
 #include "RecordingStep.h"
 #include "platform/database/DatabaseReference.h"
 
@@ -44,7 +45,9 @@ public:
     QString routeKey() const;
 
     // Picks up a recording left running by an earlier process: it goes on under its stored key
-    // with a fresh run (order from 1, distance from 0). True when there was one.
+    // with a fresh run (distance from 0) whose "Order" continues after the highest one stored
+    // for that route, read once here; points wait for that read. A stored key that cannot be
+    // a route key is dropped (logged) and nothing is restored. True when a recording goes on.
     bool restore();
     // Starts a fresh run under `routeKey`.
     void start(const QString &routeKey);
@@ -63,10 +66,19 @@ public:
     qsizetype collectedCount() const { return m_collected.size(); }
     // Point writes of this process that the database confirmed as stored.
     int storedPointCount() const { return m_storedPointCount; }
+    // Why this run's points are not being stored, from its first failed write; none so far.
+    std::optional<QString> writeFailure() const { return m_writeFailure; }
+
+signals:
+    // Once per run, at its first failed point write, with the database's reason.
+    void pointsNotStored(const QString &reason);
 
 private:
     void resetRun();
-    void writePoint(const RecordingStep::Point &point, const Readout &readout);
+    void continueOrderAfterStored(const QString &routeKey);
+    void writeHeldPoints();
+    void writePoint(PointRecord record);
+    void reportWriteFailure(const QString &reason);
 
     UserDefaults &m_defaults;
     DatabaseReference m_root;
@@ -74,6 +86,12 @@ private:
     double m_totalDistance = 0;
     int m_order = 0;
     int m_storedPointCount = 0;
+    std::optional<QString> m_writeFailure;
+    // Counts runs, so that answers meant for an earlier run are ignored.
+    int m_run = 0;
+    // Until a restored run knows the highest stored "Order", its points wait here.
+    bool m_orderKnown = true;
+    QList<PointRecord> m_heldPoints;
     // The last stretch reported, so a dropped fix does not report the same one again as new.
     std::optional<RecordingStep::Segment> m_lastSegment;
 };

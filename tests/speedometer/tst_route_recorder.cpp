@@ -6,6 +6,7 @@
 #include "speedometer/RouteRecorder.h"
 #include "support/TestDataDirectory.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -30,6 +31,10 @@ private slots:
     void nearbyFixReportsTheOldStretchAndWritesNothing();
     void stopForgetsTheRunAndTheKey();
     void restoreGoesOnUnderTheStoredKey();
+    void resumedRunContinuesAfterTheHighestStoredOrder();
+    void storedNameThatCannotBeARouteKeyRestoresNothing_data();
+    void storedNameThatCannotBeARouteKeyRestoresNothing();
+    void failedWritesAreReportedOncePerRun();
 
 private:
     // Stored records of `routeKey` by their push key, once `count` writes are confirmed.
@@ -152,8 +157,82 @@ void RouteRecorderTest::restoreGoesOnUnderTheStoredKey()
     QCOMPARE(restored.routeKey(), key);
     for (double latitude : {47.0, 47.0002, 47.0004})
         restored.record({fixAtLatitude(latitude)}, Readout);
-    QCOMPARE(restored.order(), 1);
     QVERIFY(runMainQueueUntil([&] { return restored.storedPointCount() == 1; }, 5000));
+    QCOMPARE(restored.order(), 1);
+}
+
+// A killed recording goes on in a new process: its points carry on the numbering in the order
+// they were recorded, so the route detail's track runs from the first run into the second.
+void RouteRecorderTest::resumedRunContinuesAfterTheHighestStoredOrder()
+{
+    const QString key = QStringLiteral("1718352000-Resumed");
+    m_recorder->start(key);
+    for (double latitude : {47.0, 47.0002, 47.0004, 47.0006, 47.0008})
+        deliver(latitude);
+    QCOMPARE(storedRecords(key, 3).size(), 3);
+
+    RouteRecorder resumed(UserDefaults::standard(), Database::database()->reference());
+    QVERIFY(resumed.restore());
+    // Fixes that come before the stored points are read wait for them.
+    for (double latitude : {47.002, 47.0022, 47.0024, 47.0026})
+        resumed.record({fixAtLatitude(latitude)}, Readout);
+    QVERIFY(runMainQueueUntil([&] { return resumed.storedPointCount() == 2; }, 5000));
+
+    QMap<int, QString> positionByOrder;
+    for (const QVariant &record : storedRecords(key, 0))
+        positionByOrder.insert(record.toMap().value("Order").toInt(), record.toMap().value("XY").toString());
+    QCOMPARE(positionByOrder.keys(), QList<int>({1, 2, 3, 4, 5}));
+    QCOMPARE(positionByOrder.value(3), QStringLiteral("15.0,47.0006"));
+    QCOMPARE(positionByOrder.value(4), QStringLiteral("15.0,47.0022"));
+    QCOMPARE(positionByOrder.value(5), QStringLiteral("15.0,47.0024"));
+}
+
+void RouteRecorderTest::storedNameThatCannotBeARouteKeyRestoresNothing_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("a number") << QVariant(qint64(1718352000));
+    QTest::newRow("empty") << QVariant(QString());
+    QTest::newRow("no start time") << QVariant(QStringLiteral("Trip"));
+    QTest::newRow("a path") << QVariant(QStringLiteral("1718352000-a/b"));
+}
+
+void RouteRecorderTest::storedNameThatCannotBeARouteKeyRestoresNothing()
+{
+    QFETCH(QVariant, stored);
+    if (stored.metaType().id() == QMetaType::LongLong)
+        UserDefaults::standard().setInteger(QStringLiteral("recordName"), stored.toLongLong());
+    else
+        UserDefaults::standard().setString(QStringLiteral("recordName"), stored.toString());
+    RouteRecorder restored(UserDefaults::standard(), Database::database()->reference());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be a route key")));
+    QVERIFY(!restored.restore());
+    QVERIFY(!restored.isRecording());
+    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("recordName")));
+}
+
+void RouteRecorderTest::failedWritesAreReportedOncePerRun()
+{
+    // A database that refuses every write.
+    RouteRecorder failing(UserDefaults::standard(), Database::databaseWithURL(QStringLiteral("https://db.invalid"))->reference());
+    QStringList reports;
+    connect(&failing, &RouteRecorder::pointsNotStored, this, [&reports](const QString &reason) { reports << reason; });
+    failing.start(Key);
+    for (double latitude : {47.0, 47.0002, 47.0004, 47.0006, 47.0008})
+        failing.record({fixAtLatitude(latitude)}, Readout);
+    QVERIFY(runMainQueueUntil([&] { return !reports.isEmpty(); }, 5000));
+    runMainQueueFor(200);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().contains(QStringLiteral("db.invalid")));
+    QCOMPARE(failing.writeFailure(), reports.first());
+
+    // The next recording gets its own report.
+    failing.stop();
+    QVERIFY(!failing.writeFailure());
+    failing.start(QStringLiteral("1718352100-Next"));
+    for (double latitude : {47.001, 47.0012, 47.0014})
+        failing.record({fixAtLatitude(latitude)}, Readout);
+    QVERIFY(runMainQueueUntil([&] { return reports.size() == 2; }, 5000));
+    failing.stop();
 }
 
 QTEST_MAIN(RouteRecorderTest)

@@ -18,6 +18,9 @@
 #include <limits>
 
 namespace {
+// Completions of the last writes reach the main thread shortly after the database is idle.
+constexpr int StoreOutcomeWaitMs = 100;
+
 QJsonObject readout(const MapViewController *map)
 {
     return {
@@ -89,12 +92,23 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     std::optional<FixSourceEnd> end;
     QObject::connect(&LocationService::shared(), &LocationService::sourceFinished, map,
                      [&end](const FixSourceEnd &finished) { end = finished; });
-    runMainQueueUntil([&] { return end.has_value(); }, std::numeric_limits<int>::max());
+    // A recording whose points cannot be stored ends the drive; the screen says why.
+    const RouteRecorder &recorder = map->recorder();
+    runMainQueueUntil([&] { return end.has_value() || recorder.writeFailure(); }, std::numeric_limits<int>::max());
+    // The route's last points are on disk (or refused) before the outcome is read.
+    Database::database()->waitUntilIdle();
+    runMainQueueFor(StoreOutcomeWaitMs);
+    if (const auto failure = recorder.writeFailure()) {
+        MapScreenDriver::answerTopAlert(QStringLiteral("Ok"));
+        if (!line.keepRecording)
+            MapScreenDriver::stopRecording(map);
+        err << "tachora: the route is not being saved: " << *failure << '\n';
+        return 1;
+    }
     if (!line.record.isEmpty() && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
         err << "tachora: could not stop the recording\n";
         return 1;
     }
-    // The route's last points are on disk before the process ends.
     Database::database()->waitUntilIdle();
-    return end->kind == FixSourceEnd::Kind::Failed ? 1 : 0;
+    return end && end->kind == FixSourceEnd::Kind::Failed ? 1 : 0;
 }
