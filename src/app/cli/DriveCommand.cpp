@@ -9,6 +9,7 @@
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/LocationService.h"
 #include "platform/location/sources/FixSourceFactory.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "speedometer/MapViewController.h"
@@ -99,10 +100,15 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     Database::database()->waitUntilIdle();
     runMainQueueFor(StoreOutcomeWaitMs);
     if (const auto failure = recorder.writeFailure()) {
+        // The error is what the screen's alert says; a user would close it and stop.
+        const UIAlertController *alert = MapScreenDriver::topAlert();
+        err << "tachora: "
+            << (alert ? alert->title() + QStringLiteral(": ") + alert->message()
+                      : QStringLiteral("the route is not being saved (and no alert said so): ") + *failure)
+            << '\n';
         MapScreenDriver::answerTopAlert(QStringLiteral("Ok"));
         if (!line.keepRecording)
             MapScreenDriver::stopRecording(map);
-        err << "tachora: the route is not being saved: " << *failure << '\n';
         return 1;
     }
     if (!line.record.isEmpty() && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
