@@ -29,7 +29,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap>
         return false;
     startPushClient(launchOptions);
     ref = Database::database()->reference();
-    InstallKey::assign(InstallKey::obtain(UserDefaults::standard(), *ref));
+    const bool databaseOnThisDevice = Database::database()->url() == QLatin1String("embedded");
+    InstallKey::assign(InstallKey::obtain(UserDefaults::standard(), *ref, databaseOnThisDevice));
     AppContainer::shared();
     FontRegistration::registerOnce();
     showRootScreen();

@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "RepeatedLogFolding.h"
 #include "cli/CommandDispatch.h"
 #include "cli/CommandLine.h"
 #include "cli/DataDirectoryOption.h"
@@ -19,6 +20,7 @@ void prepareOffscreen()
 
 int main(int argc, char *argv[])
 {
+    RepeatedLogFolding::install();
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QByteArray(argv[i]);

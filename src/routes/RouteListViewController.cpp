@@ -67,14 +67,18 @@ void RouteListViewController::readRoutes()
         },
         // Without this the overlay would stay over the list for good.
         [self](const DatabaseError &error) {
-            if (!self)
-                return;
-            hideLoadingOverlay(self);
-            UtilsClass::shared().showAlert(self, localized(QStringLiteral("Alert")),
-                                           localized(QStringLiteral("Your routes could not be read.")) + u'\n'
-                                               + error.message,
-                                           localized(QStringLiteral("Ok")));
+            if (self)
+                self->showReadFailure(error.message);
         });
+}
+
+void RouteListViewController::showReadFailure(const QString &reason)
+{
+    hideLoadingOverlay(this);
+    QString message = localized(QStringLiteral("Your routes could not be read."));
+    if (!reason.isEmpty())
+        message += u'\n' + reason;
+    UtilsClass::shared().showAlert(this, localized(QStringLiteral("Alert")), message, localized(QStringLiteral("Ok")));
 }
 
 void RouteListViewController::showRoutes(const DataSnapshot &snapshot)
@@ -117,6 +121,12 @@ void RouteListViewController::didSelectRow(UITableView *, int row)
 {
     showLoadingOverlay(this);
     const QVariant route = recordLst.value(recordListTitle.value(row)).value();
+    // The route was there when the list was read, so nothing now means its deferred read
+    // failed (the database logs why): say so rather than show an empty route.
+    if (route.isNull()) {
+        showReadFailure(QString());
+        return;
+    }
     selectedRoute() = route.typeId() == QMetaType::QVariantMap ? std::optional(route.toMap()) : std::nullopt;
     viewModel->delegate->showViewController(RouteDetailBuilder::make(), nullptr);
     hideLoadingOverlay(this);

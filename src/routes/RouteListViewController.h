@@ -44,5 +44,7 @@ public:
 private:
     DatabaseReference routesReference();
     void readRoutes();
+    // The read-failure alert, with the database's reason when there is one.
+    void showReadFailure(const QString &reason);
     void showRoutes(const DataSnapshot &snapshot);
 };

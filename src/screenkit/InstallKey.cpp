@@ -1,5 +1,6 @@
 #include "InstallKey.h"
 
+#include "InstallKeyRecovery.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -21,11 +22,15 @@ void InstallKey::assign(const QString &key)
     current() = key;
 }
 
-QString InstallKey::obtain(UserDefaults &defaults, const DatabaseReference &root)
+QString InstallKey::obtain(UserDefaults &defaults, const DatabaseReference &root, bool rootIsOnThisDevice)
 {
     const QString defaultsKey = QString::fromLatin1(DefaultsKey);
     if (auto stored = defaults.string(defaultsKey))
         return *stored;
+    if (auto recovered = InstallKeyRecovery::recover(defaults, root, rootIsOnThisDevice)) {
+        defaults.setString(defaultsKey, *recovered);
+        return *recovered;
+    }
     const QString generated = root.childByAutoId().key();
     defaults.setString(defaultsKey, generated);
     return generated;

@@ -12,8 +12,10 @@ class InstallKey
 {
 public:
     static const QString &value();
-    // Reads the stored key, or generates, stores and returns a new one. No database write.
-    static QString obtain(UserDefaults &defaults, const DatabaseReference &root);
+    // Reads the stored key; when damage lost it, recovers and stores it again
+    // (InstallKeyRecovery; from the database only when `rootIsOnThisDevice`); otherwise
+    // generates, stores and returns a new one. No database write.
+    static QString obtain(UserDefaults &defaults, const DatabaseReference &root, bool rootIsOnThisDevice = false);
     static void assign(const QString &key);
 
     static constexpr auto DefaultsKey = "childByAutoId";

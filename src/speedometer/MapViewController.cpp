@@ -1,11 +1,9 @@
 #include "MapViewController.h"
 
-#include "PointRecord.h"
 #include "RouteKey.h"
 #include "SpeedReadout.h"
 #include "screenkit/AppSettingsPage.h"
 #include "screenkit/DarkColor.h"
-#include "screenkit/InstallKey.h"
 #include "screenkit/UtilsClass.h"
 #include "screenkit/ViewStyling.h"
 #include "menu/kReviewMe.h"
@@ -34,7 +32,6 @@
 namespace {
 const QString UnitKey = QStringLiteral("speedtextValue");
 const QString ModeKey = QStringLiteral("mainType");
-const QString RecordKey = QStringLiteral("recordName");
 const QString MapScreen = QStringLiteral("mapScreen");
 const QString SpeedScreen = QStringLiteral("speedScreen");
 const QString Kmh = QStringLiteral("km/h");
@@ -107,7 +104,8 @@ MapViewController::~MapViewController()
 void MapViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    ref = Database::database()->reference();
+    m_recorder = new RouteRecorder(UserDefaults::standard(), Database::database()->reference(), this);
+    connect(m_recorder, &RouteRecorder::pointsNotStored, this, &MapViewController::showRouteNotSavedAlert);
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("setupSpeed"),
                                                    [this](const Notification &) { refreshSpeedUnitValueWithNotification(); });
     setupUI();
@@ -205,7 +203,7 @@ void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, c
     gpsImageView->setImage(SpeedReadout::accuracyImageName(latest ? latest->horizontalAccuracy() : 0));
     speedNewlabelValue->setTextColor(QColor::fromRgbF(0, 1, 0, 1));
     speedNewlabelValue->setText(SpeedReadout::speedFigure(latest ? latest->speed() : 0, unitIsKmh()));
-    if (UserDefaults::standard().contains(RecordKey))
+    if (m_recorder->isRecording())
         runRecordingStep(locations);
     else
         mapkit->setUserTrackingMode(MKMapView::TrackingFollowWithHeading);
@@ -262,6 +260,16 @@ void MapViewController::showPermissionAlert()
         localized(QStringLiteral("Yes")), localized(QStringLiteral("No")), [] { openAppSettings(); });
 }
 
+// Over whatever the screen's navigation shows, so the screen's own dialogs (the stop
+// confirmation) can still come.
+void MapViewController::showRouteNotSavedAlert(const QString &reason)
+{
+    UIViewController *base = navigationController() ? static_cast<UIViewController *>(navigationController()) : this;
+    UtilsClass::shared().showAlert(base->topMostPresented(), localized(QStringLiteral("The route is not being saved")),
+                                   localized(QStringLiteral("Its points cannot be stored: %1")).arg(reason),
+                                   localized(QStringLiteral("Ok")));
+}
+
 void MapViewController::locationButtonTapped()
 {
     if (!isAuthorized(CLLocationManager::authorizationStatus()))
@@ -274,7 +282,7 @@ void MapViewController::recordButtonTapped()
     if (status == kCLAuthorizationStatusNotDetermined || status == kCLAuthorizationStatusRestricted
         || status == kCLAuthorizationStatusDenied)
         showPermissionAlert();
-    else if (isAuthorized(status) && UserDefaults::standard().contains(RecordKey))
+    else if (isAuthorized(status) && m_recorder->isRecording())
         askToStopRecording();
     else if (isAuthorized(status))
         askForRouteName(QString(), localized(QStringLiteral("Name")));
@@ -309,13 +317,12 @@ void MapViewController::showViewController(UIViewController *controller, QObject
 
 void MapViewController::restoreRecordingState()
 {
-    if (UserDefaults::standard().contains(RecordKey)) {
+    if (m_recorder->restore()) {
         playRecordAnimation();
         showRecordingControls(true);
         return;
     }
     stopAnimation();
-    UserDefaults::standard().remove(RecordKey);
     showRecordingControls(false);
 }
 
@@ -357,8 +364,7 @@ void MapViewController::routeNameEntered(const QString &name)
 
 void MapViewController::startRecording(const QString &routeKey)
 {
-    UserDefaults::standard().setString(RecordKey, routeKey);
-    totalDistance = 0;
+    m_recorder->start(routeKey);
     showRecordingControls(true);
     playRecordAnimation();
 }
@@ -373,13 +379,9 @@ void MapViewController::askToStopRecording()
 
 void MapViewController::stopRecording()
 {
-    UserDefaults::standard().remove(RecordKey);
-    myLocations.clear();
-    order = 0;
-    lastDrawnSegment.reset();
+    m_recorder->stop();
     showRecordingControls(false);
     stopAnimation();
-    totalDistance = 0;
     kmCalculateLabel->setText(QStringLiteral("0.0 km"));
 }
 
@@ -398,46 +400,20 @@ void MapViewController::playRecordAnimation()
 
 void MapViewController::runRecordingStep(const QList<CLLocation> &locations)
 {
-    const RecordingStep step = RecordingStep::take(myLocations, locations);
-    if (step.segment) {
+    const RouteRecorder::Progress progress =
+        m_recorder->record(locations, {speedNewlabelValue->text(), speedUnitLabel->text()});
+    if (const auto &segment = progress.segment) {
         mapkit->setUserTrackingMode(MKMapView::TrackingNone);
-        drawSegment(*step.segment);
-        mapkit->setCamera(MKMapCamera::cameraLookingAtCenterCoordinate(step.segment->newest, step.segment->previous,
+        if (progress.segmentIsNew) {
+            const CLLocationCoordinate2D ends[] = {segment->newest, segment->previous};
+            mapkit->addOverlay(MKPolyline::polylineWithCoordinates(ends, 2));
+        }
+        mapkit->setCamera(MKMapCamera::cameraLookingAtCenterCoordinate(segment->newest, segment->previous,
                                                                        RecordingCameraAltitude),
                           true);
     }
-    if (!step.point)
-        return;
-    totalDistance += step.point->distance;
-    kmCalculateLabel->setText(SpeedReadout::distanceText(totalDistance));
-    ++order;
-    writePoint(UserDefaults::standard().string(RecordKey).value_or(QString()), *step.point);
-}
-
-void MapViewController::drawSegment(const RecordingStep::Segment &segment)
-{
-    if (lastDrawnSegment == segment)
-        return;
-    const CLLocationCoordinate2D ends[] = {segment.newest, segment.previous};
-    mapkit->addOverlay(MKPolyline::polylineWithCoordinates(ends, 2));
-    lastDrawnSegment = segment;
-}
-
-// The database keeps a point whose write fails to reach the server and sends it later; a
-// refused write is logged with the key it was meant for.
-void MapViewController::writePoint(const QString &routeKey, const RecordingStep::Point &point)
-{
-    const PointRecord record{point.position, speedNewlabelValue->text(), Clock::now(), order, speedUnitLabel->text()};
-    ref->child(InstallKey::value())
-        .child(QStringLiteral("RecordList"))
-        .child(routeKey)
-        .childByAutoId()
-        .setValue(record.toValue(), [self = QPointer(this), routeKey](std::optional<DatabaseError> error) {
-            if (error)
-                qWarning("route point for %s not stored: %s", qUtf8Printable(routeKey), qUtf8Printable(error->message));
-            else if (self)
-                ++self->storedPointCount;
-        });
+    if (progress.pointWritten)
+        kmCalculateLabel->setText(SpeedReadout::distanceText(m_recorder->totalDistance()));
 }
 
 void MapViewController::stopAnimation()
@@ -461,7 +437,7 @@ void MapViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (UINavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, true);
-    if (UserDefaults::standard().contains(RecordKey))
+    if (m_recorder->isRecording())
         playRecordAnimation();
     else
         stopAnimation();

@@ -2,9 +2,8 @@
 
 #include "MapViewModel.h"
 #include "MapScreens.h"
-#include "RecordingStep.h"
+#include "RouteRecorder.h"
 #include "screenkit/BaseViewController.h"
-#include "platform/database/DatabaseReference.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/CLLocationManagerDelegate.h"
 #include "platform/map/MKMapView.h"
@@ -50,18 +49,12 @@ public:
     UIImageView *gpsImageView;
     UIButton *fullScreenButton1;
     UILabel *kmCalculateLabel;
-    double totalDistance = 0;
     LottieAnimationView *animationView = nullptr;
     QString markerImage = QStringLiteral("ic_locMarker");
     UIButton *photoButton;
-    std::optional<DatabaseReference> ref;
     std::optional<quint64> handle;
     CLLocationManager *locationManager;
-    QList<CLLocation> myLocations;
     QString speedtextValue = QStringLiteral("km/h");
-    int order = 0;
-    // Point records of this process whose write the database has confirmed as stored.
-    int storedPointCount = 0;
     std::unique_ptr<MapViewModelProtocol> viewModel;
 
     void viewDidLoad() override;
@@ -89,6 +82,9 @@ public:
 
     MapScreens screens;
 
+    // The route recording this screen starts, stops and draws; made when the view loads.
+    const RouteRecorder &recorder() const { return *m_recorder; }
+
 private:
     void setupUI();
     void setupLocationManager();
@@ -98,6 +94,7 @@ private:
     void styleControls();
     void askForReview();
     void showPermissionAlert();
+    void showRouteNotSavedAlert(const QString &reason);
     void openScreen(const MapScreens::Factory &factory);
     void restoreRecordingState();
     void stopAnimation();
@@ -108,9 +105,6 @@ private:
     void playRecordAnimation();
     void showRecordingControls(bool recording);
     void runRecordingStep(const QList<CLLocation> &locations);
-    void drawSegment(const RecordingStep::Segment &segment);
-    void writePoint(const QString &routeKey, const RecordingStep::Point &point);
 
-    // The last stretch added to the map, so a dropped fix does not add the same one again.
-    std::optional<RecordingStep::Segment> lastDrawnSegment;
+    RouteRecorder *m_recorder = nullptr;
 };

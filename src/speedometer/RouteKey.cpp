@@ -28,6 +28,17 @@ QString make(qint64 startSeconds, const QString &name)
     return QString::number(std::max<qint64>(startSeconds, 0)) + QLatin1Char('-') + name;
 }
 
+bool isValid(const QString &key)
+{
+    const qsizetype hyphen = key.indexOf(QLatin1Char('-'));
+    const QStringView seconds = QStringView(key).left(hyphen);
+    if (hyphen <= 0 || !std::all_of(seconds.cbegin(), seconds.cend(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    bool ok = false;
+    const qint64 startSeconds = seconds.toLongLong(&ok);
+    return ok && !refusalFor(key.mid(hyphen + 1), startSeconds);
+}
+
 QString messageKey(Refusal refusal)
 {
     switch (refusal) {

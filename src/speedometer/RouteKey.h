@@ -16,6 +16,10 @@ std::optional<Refusal> refusalFor(const QString &name, qint64 startSeconds);
 // "1718352000-Morning drive". Negative start times read as 0: keys carry no sign.
 QString make(qint64 startSeconds, const QString &name);
 
+// Whether `key` has the form make() gives: digits, a hyphen, a name it would accept. A stored
+// recording name of another form would spread the points over routes of their own.
+bool isValid(const QString &key);
+
 // The localisation key of the message that explains `refusal` to the user.
 QString messageKey(Refusal refusal);
 

@@ -115,14 +115,14 @@ QString RecordingTest::start(const QString &name, qint64 seconds)
 // Feeds fixes as the location source would and waits until their records are stored.
 void RecordingTest::deliver(const QList<double> &norths)
 {
-    const int orderBefore = m_map->order;
-    const int storedBefore = m_map->storedPointCount;
+    const int orderBefore = m_map->recorder().order();
+    const int storedBefore = m_map->recorder().storedPointCount();
     for (double north : norths) {
         m_delivered << fixAt(north);
         LocationService::shared().deliver(m_delivered.last());
     }
-    const int written = m_map->order - orderBefore;
-    runMainQueueUntil([&] { return m_map->storedPointCount >= storedBefore + written; }, 5000);
+    const int written = m_map->recorder().order() - orderBefore;
+    runMainQueueUntil([&] { return m_map->recorder().storedPointCount() >= storedBefore + written; }, 5000);
 }
 
 void RecordingTest::firstRecordComesAtTheThirdDistantFix()
@@ -159,7 +159,7 @@ void RecordingTest::nearbyFixesWriteNothingAndDrawNothingNew()
     const qsizetype overlays = m_map->mapkit->overlays().size();
     deliver({45, 54.5, 30});
     QCOMPARE(storedRecords(key).size(), 1);
-    QCOMPARE(m_map->myLocations.size(), 3);
+    QCOMPARE(m_map->recorder().collectedCount(), 3);
     QCOMPARE(m_map->mapkit->overlays().size(), overlays);
 
     // Measured against the last collected fix (40), not the last dropped one (30).

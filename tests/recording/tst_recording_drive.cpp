@@ -96,6 +96,7 @@ private slots:
     void storesWhatTheRecordingStepGivesForTheDrive_data();
     void storesWhatTheRecordingStepGivesForTheDrive();
     void killedRecordingKeepsItsPointsAndGoesOn();
+    void failingDatabaseAlertsAndEndsTheDriveWithAnError();
 };
 
 // The packed demo drive, and the recorded receiver logs of the shared data when they are here.
@@ -167,16 +168,45 @@ void RecordingDriveTest::killedRecordingKeepsItsPointsAndGoesOn()
     for (int i = 0; i < storedBeforeKill; ++i)
         QCOMPARE(kept.at(i).value("Order").toInt(), i + 1);
 
-    // The next launch goes on recording under the same key, numbering from 1 again.
+    // The next launch goes on recording under the same key; its points carry on the numbering
+    // after the highest stored one, so the route reads as the first run followed by the second.
     const QStringList lines = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")});
     QVERIFY(!lines.isEmpty());
     QCOMPARE(QJsonDocument::fromJson(lines.first().toUtf8()).object().value("recording").toBool(), true);
     const QJsonObject after = storedRoutes(data.path());
     QCOMPARE(after.keys(), QStringList{key});
     const QList<QJsonObject> all = byOrder(after.value(key).toObject());
-    QCOMPARE(all.size(), kept.size() + expectedRecords(decodedFixes()).size());
-    QCOMPARE(all.at(0).value("Order").toInt(), 1);
-    QCOMPARE(all.at(1).value("Order").toInt(), 1);
+    const QList<QJsonObject> secondRun = expectedRecords(decodedFixes());
+    QCOMPARE(all.size(), kept.size() + secondRun.size());
+    for (int i = 0; i < all.size(); ++i)
+        QCOMPARE(all.at(i).value("Order").toInt(), i + 1);
+    for (int i = 0; i < kept.size(); ++i)
+        QCOMPARE(all.at(i), kept.at(i));
+    for (int i = 0; i < secondRun.size(); ++i)
+        QCOMPARE(all.at(kept.size() + i).value("XY"), secondRun.at(i).value("XY"));
+}
+
+// A database file that cannot be opened fails every point write: the map screen says so and
+// the command fails with one line, its log folded instead of one line per fix.
+void RecordingDriveTest::failingDatabaseAlertsAndEndsTheDriveWithAnError()
+{
+    QTemporaryDir data;
+    QFile damaged(data.filePath(QStringLiteral("database.sqlite")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    QProcess app;
+    app.start(QStringLiteral(TACHORA_BINARY),
+              tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
+                                             QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
+                                             QStringLiteral("Trip")}));
+    QVERIFY(app.waitForFinished(ProcessTimeoutMs));
+    QCOMPARE(app.exitCode(), 1);
+    const QStringList errors = QString::fromUtf8(app.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(errors.size() < 20, qPrintable(errors.join(u'\n')));
+    // The one line is what the map screen's alert says.
+    QVERIFY2(errors.last().startsWith(QStringLiteral("tachora: The route is not being saved: Its points cannot be stored: ")),
+             qPrintable(errors.last()));
 }
 
 QTEST_GUILESS_MAIN(RecordingDriveTest)

@@ -44,7 +44,7 @@ void RecordingRestoreTest::launchGoesOnWithTheStoredRouteKey()
 
     for (double latitude : {47.0, 47.0002, 47.0004})
         LocationService::shared().deliver(CLLocation({latitude, 15.0}, 5, 0, 10, QDateTime::currentDateTimeUtc()));
-    QVERIFY(runMainQueueUntil([map] { return map->storedPointCount == 1; }, 5000));
+    QVERIFY(runMainQueueUntil([map] { return map->recorder().storedPointCount() == 1; }, 5000));
 
     std::optional<QVariant> route;
     Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList")).child(key)

@@ -52,6 +52,7 @@ private slots:
     void failedReadHidesTheOverlayAndSaysSo();
     void openingARouteHandsItToTheDetail_data();
     void openingARouteHandsItToTheDetail();
+    void failedDeferredRouteReadSaysSoInsteadOfAnEmptyRoute();
 
 private:
     RouteListViewController *openList()
@@ -208,6 +209,22 @@ void RouteListTest::openingARouteHandsItToTheDetail()
     if (isDictionary)
         QCOMPARE(QVariant(*selectedRoute()), route);
     QVERIFY(RouteArchiveFixture::settle(list));
+}
+
+void RouteListTest::failedDeferredRouteReadSaysSoInsteadOfAnEmptyRoute()
+{
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Lost", QVariantMap{{"p1", point(1)}}}}));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    // What a listed route whose deferred read failed gives: no value.
+    list->recordLst.insert(QStringLiteral("1718352000-Lost"), DataSnapshot(QStringLiteral("1718352000-Lost"), QVariant()));
+    list->didSelectRow(list->tableView, 0);
+    QCOMPARE(m_app.navigation->topViewController(), list);
+    auto *alert = qobject_cast<UIAlertController *>(list->presentedViewController());
+    QVERIFY(alert);
+    QCOMPARE(alert->message(), QStringLiteral("Your routes could not be read."));
+    QVERIFY(RouteArchiveFixture::settle(list));
+    list->dismissViewControllerAnimated(false);
 }
 
 QTEST_MAIN(RouteListTest)

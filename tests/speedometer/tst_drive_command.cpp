@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -46,6 +47,7 @@ class DriveCommandTest : public QObject
 private slots:
     void printsWhatTheScreenShowsForEveryFix();
     void refusesABadSource();
+    void recordsOnEveryLaunchPastTheReviewPrompt();
     void replaysEachRecordedLog_data();
     void replaysEachRecordedLog();
     void showsTheFixesAfterTheReceiversClockStepsBack();
@@ -78,6 +80,24 @@ void DriveCommandTest::refusesABadSource()
     QTemporaryDir data;
     QCOMPARE(drive(data.path(), {QStringLiteral("--gps"), QStringLiteral("carrier-pigeon")}).exitCode, 2);
     QCOMPARE(drive(data.path(), {}).exitCode, 2);
+}
+
+// From the third launch on the store's review prompt shows at start-up; the command declines
+// it as a user would, and the name dialog and the location prompt still come.
+void DriveCommandTest::recordsOnEveryLaunchPastTheReviewPrompt()
+{
+    QTemporaryDir data;
+    for (const QString name : {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
+        const DriveRun run = drive(data.path(), {QStringLiteral("--gps"), QStringLiteral("demo"), QStringLiteral("--speedup"),
+                                                 QStringLiteral("0"), QStringLiteral("--record"), name});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.lines.isEmpty());
+        QVERIFY(run.lines.last().value(QStringLiteral("recording")).toBool());
+    }
+    QProcess routes;
+    routes.start(QStringLiteral(TACHORA_BINARY), {QStringLiteral("--data-dir"), data.path(), QStringLiteral("routes")});
+    QVERIFY(routes.waitForFinished(60000));
+    QCOMPARE(QJsonDocument::fromJson(routes.readAllStandardOutput()).array().size(), 3);
 }
 
 void DriveCommandTest::replaysEachRecordedLog_data()

@@ -50,6 +50,7 @@ private slots:
     void viewLoadsOnceAndAppearsOnEveryReturn();
     void alertRunsTheTappedActionAfterClosing();
     void presentingTwiceIsRefused();
+    void platformPromptsShowOverTheAppAndRefuseItNothing();
     void textFieldsRefuseEveryEditAction_data();
     void textFieldsRefuseEveryEditAction();
     void windowResizeReachesVisibleScreens();
@@ -122,6 +123,32 @@ void UIKitTest::presentingTwiceIsRefused()
     presenter.presentViewController(new UIViewController(&presenter), false);
     QCOMPARE(presenter.presentedViewController(), first);
     QCOMPARE(presenter.topMostPresented(), first);
+}
+
+void UIKitTest::platformPromptsShowOverTheAppAndRefuseItNothing()
+{
+    UIWindow window(QSizeF(390, 844));
+    auto *app = new UIViewController;
+    window.setRootViewController(app);
+    window.makeKeyAndVisible();
+    auto *review = new UIAlertController(QStringLiteral("Review"), QString(), UIAlertController::Style::Alert);
+    review->addAction(new UIAlertAction(QStringLiteral("Not Now"), UIAlertAction::Style::Cancel));
+    auto *location = new UIAlertController(QStringLiteral("Location"), QString(), UIAlertController::Style::Alert);
+    location->addAction(new UIAlertAction(QStringLiteral("Allow"), UIAlertAction::Style::Default));
+    window.presentPlatformPrompt(review);
+    window.presentPlatformPrompt(location);
+
+    // The app's dialog is presented beneath the prompt, not refused.
+    auto *dialog = new UIAlertController(QStringLiteral("Record"), QString(), UIAlertController::Style::Alert);
+    app->presentViewController(dialog, true);
+    QCOMPARE(app->presentedViewController(), dialog);
+    QCOMPARE(window.topMostController(), review);
+
+    // One prompt at a time, in the order asked; the app's dialog comes after the last.
+    QVERIFY(review->tapAction(QStringLiteral("Not Now")));
+    QCOMPARE(window.topMostController(), location);
+    QVERIFY(location->tapAction(QStringLiteral("Allow")));
+    QCOMPARE(window.topMostController(), dialog);
 }
 
 void UIKitTest::textFieldsRefuseEveryEditAction_data()

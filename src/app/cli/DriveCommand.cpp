@@ -9,12 +9,16 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/LocationService.h"
+#include "platform/ui/UIAlertController.h"
 #include "speedometer/MapViewController.h"
 
 #include <QJsonDocument>
 #include <limits>
 
 namespace {
+// Completions of the last writes reach the main thread shortly after the database is idle.
+constexpr int StoreOutcomeWaitMs = 100;
+
 // Answers the platform's location prompt as a user would, if it is showing.
 bool allowLocation()
 {
@@ -40,11 +44,13 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: the map screen did not appear\n";
         return 1;
     }
+    MapScreenDriver::declineReview();
     if (!allowLocation()) {
         err << "tachora: location use is not allowed; allow it in the platform settings of the app\n";
         return 1;
     }
     MapScreenDriver::declineTracking();
+    MapScreenDriver::declineReview();
     // Fixes flow only once the source is set below, so the unit is switched before the first.
     if (!line.unit.isEmpty() && !MapScreenDriver::switchUnit(map, line.unit)) {
         err << "tachora: could not switch the unit to " << line.unit << '\n';
@@ -52,9 +58,10 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     }
 
     // A recording left running by an earlier drive (or a killed app) goes on under its key.
+    QString recordError;
     if (!line.record.isEmpty() && !UserDefaults::standard().contains(QStringLiteral("recordName"))
-        && !MapScreenDriver::startRecording(map, line.record)) {
-        err << "tachora: the route name was refused: " << line.record << '\n';
+        && !MapScreenDriver::startRecording(map, line.record, &recordError)) {
+        err << "tachora: " << recordError << '\n';
         return 2;
     }
 
@@ -67,12 +74,28 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     std::optional<FixSourceEnd> end;
     QObject::connect(&LocationService::shared(), &LocationService::sourceFinished, map,
                      [&end](const FixSourceEnd &finished) { end = finished; });
-    runMainQueueUntil([&] { return end.has_value(); }, std::numeric_limits<int>::max());
+    // A recording whose points cannot be stored ends the drive; the screen says why.
+    const RouteRecorder &recorder = map->recorder();
+    runMainQueueUntil([&] { return end.has_value() || recorder.writeFailure(); }, std::numeric_limits<int>::max());
+    // The route's last points are on disk (or refused) before the outcome is read.
+    Database::database()->waitUntilIdle();
+    runMainQueueFor(StoreOutcomeWaitMs);
+    if (const auto failure = recorder.writeFailure()) {
+        // The error is what the screen's alert says; a user would close it and stop.
+        const UIAlertController *alert = MapScreenDriver::topAlert();
+        err << "tachora: "
+            << (alert ? alert->title() + QStringLiteral(": ") + alert->message()
+                      : QStringLiteral("the route is not being saved (and no alert said so): ") + *failure)
+            << '\n';
+        MapScreenDriver::answerTopAlert(QStringLiteral("Ok"));
+        if (!line.keepRecording)
+            MapScreenDriver::stopRecording(map);
+        return 1;
+    }
     if (!line.record.isEmpty() && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
         err << "tachora: could not stop the recording\n";
         return 1;
     }
-    // The route's last points are on disk before the process ends.
     Database::database()->waitUntilIdle();
-    return end->kind == FixSourceEnd::Kind::Failed ? 1 : 0;
+    return end && end->kind == FixSourceEnd::Kind::Failed ? 1 : 0;
 }

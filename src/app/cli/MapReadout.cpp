@@ -13,6 +13,6 @@ QJsonObject mapReadout(const MapViewController *map)
         {QStringLiteral("gps"), map->gpsImageView->imageName()},
         {QStringLiteral("distance"), map->kmCalculateLabel->text()},
         {QStringLiteral("recording"), UserDefaults::standard().contains(QStringLiteral("recordName"))},
-        {QStringLiteral("stored"), map->storedPointCount},
+        {QStringLiteral("stored"), map->recorder().storedPointCount()},
     };
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStackView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
 #include "speedometer/MapViewController.h"
 
 namespace {
@@ -33,6 +34,20 @@ UIAlertController *waitForTopAlert()
 {
     runMainQueueUntil([] { return MapScreenDriver::topAlert() != nullptr; }, StepTimeoutMs);
     return MapScreenDriver::topAlert();
+}
+}
+
+namespace {
+// Why the record button's name dialog did not show: what the map screen presents instead.
+QString nameDialogMissing(MapViewController *map)
+{
+    UIViewController *presenter = map->navigationController() ? static_cast<UIViewController *>(map->navigationController()) : map;
+    UIViewController *shown = presenter->presentedViewController();
+    if (!shown)
+        return QStringLiteral("the name dialog did not appear");
+    const auto *alert = qobject_cast<UIAlertController *>(shown);
+    const QString what = alert ? QStringLiteral("\"%1\"").arg(alert->title()) : QString::fromLatin1(shown->metaObject()->className());
+    return QStringLiteral("the name dialog could not be presented: the map screen already presents %1").arg(what);
 }
 }
 
@@ -102,20 +117,31 @@ bool MapScreenDriver::switchUnit(MapViewController *map, const QString &unit)
     return runMainQueueUntil([&] { return stored() == unit; }, StepTimeoutMs);
 }
 
-bool MapScreenDriver::startRecording(MapViewController *map, const QString &name)
+bool MapScreenDriver::startRecording(MapViewController *map, const QString &name, QString *error)
 {
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     map->recordButton->touchUpInside();
     UIAlertController *dialog = waitForTopAlert();
     if (!dialog || dialog->textFields().isEmpty())
-        return false;
+        return fail(nameDialogMissing(map));
     dialog->textFields().constFirst()->setText(name);
     if (!answerAlert(dialog, QStringLiteral("Ok")))
-        return false;
+        return fail(QStringLiteral("the name dialog did not take \"Ok\""));
     if (isRecording())
         return true;
     // A refused name brings the dialog back; leave nothing open behind.
     answerTopAlert(QStringLiteral("Cancel"));
-    return false;
+    return fail(QStringLiteral("the route name was refused: %1").arg(name));
+}
+
+void MapScreenDriver::declineReview()
+{
+    UIWindow *window = AppContainer::shared().router().window();
+    answerAlert(qobject_cast<UIAlertController *>(window->platformPrompt()), QStringLiteral("Not Now"));
 }
 
 bool MapScreenDriver::stopRecording(MapViewController *map)
@@ -130,6 +156,9 @@ void MapScreenDriver::declineTracking()
 {
     if (PlatformPermissions::shared().status(PermissionKind::Tracking) != PlatformPermissions::NotDetermined)
         return;
+    runMainQueueUntil([] { return topAlert() != nullptr; }, TrackingPromptWaitMs);
+    // The review prompt may stand in front of the tracking prompt.
+    declineReview();
     runMainQueueUntil([] { return topAlert() != nullptr; }, TrackingPromptWaitMs);
     answerTopAlert(QStringLiteral("Ask App Not to Track"));
 }

@@ -34,9 +34,12 @@ public:
     static void declineTracking();
     // Switches the unit through the map screen's own dialog when it is not `unit` already.
     static bool switchUnit(MapViewController *map, const QString &unit);
-    // Taps record, types `name` and confirms with "Ok"; false when no recording runs after it
-    // (the name was refused, or the dialog never came).
-    static bool startRecording(MapViewController *map, const QString &name);
+    // Answers the store's review prompt with "Not Now", as a user would, when it shows, so that
+    // the platform prompts behind it come forward.
+    static void declineReview();
+    // Taps record, types `name` and confirms with "Ok"; false when no recording runs after it,
+    // with why in `error` (the name was refused, or the dialog could not be presented).
+    static bool startRecording(MapViewController *map, const QString &name, QString *error = nullptr);
     // Taps record and confirms the stop with "Yes"; false when the recording still runs.
     static bool stopRecording(MapViewController *map);
 

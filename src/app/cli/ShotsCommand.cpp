@@ -294,6 +294,8 @@ int runShotsCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         return 1;
     }
     waitForTransitions();
+    // From the third launch on the store's review prompt comes first; a user declines it.
+    MapScreenDriver::declineReview();
     // A fresh installation asks for location first: picture the prompt, then allow.
     if (MapScreenDriver::topAlert()) {
         if (!save(renderer, line.out, QStringLiteral("location-prompt"), out, err))

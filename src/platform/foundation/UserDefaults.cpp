@@ -1,13 +1,14 @@
 #include "UserDefaults.h"
 
 #include "DataDirectory.h"
+#include "DurableFile.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <map>
 #include <memory>
 
@@ -46,6 +47,37 @@ std::optional<QVariant> decodeValue(UserDefaults::Type type, const QJsonValue &j
         return json.isBool() ? std::optional<QVariant>(json.toBool()) : std::nullopt;
     }
     return std::nullopt;
+}
+
+struct DecodedEntry
+{
+    UserDefaults::Type type;
+    QVariant value;
+};
+
+// An entry is {"type": name, "value": value}; anything else reads as no entry.
+std::optional<DecodedEntry> decodeEntry(const QJsonValue &json)
+{
+    const QJsonObject entry = json.toObject();
+    auto type = typeFromName(entry.value(QStringLiteral("type")).toString());
+    auto value = type ? decodeValue(*type, entry.value(QStringLiteral("value"))) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    return DecodedEntry{*type, *value};
+}
+
+// The file's top-level object; none when it cannot be read or is not an object (empty,
+// truncated, garbage, an array, null).
+std::optional<QJsonObject> readObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 }
 
@@ -119,34 +151,56 @@ void UserDefaults::set(const QString &key, Type type, QVariant value)
     save();
 }
 
+bool UserDefaults::isDamaged(const QString &key) const
+{
+    return m_fileDamaged || m_damagedKeys.contains(key);
+}
+
+std::optional<QString> UserDefaults::previousString(const QString &key) const
+{
+    const auto root = readObject(previousCopyPath());
+    const auto entry = root ? decodeEntry(root->value(key)) : std::nullopt;
+    if (!entry || entry->type != Type::Text)
+        return std::nullopt;
+    return entry->value.toString();
+}
+
+QString UserDefaults::previousCopyPath() const
+{
+    return m_filePath + QStringLiteral(".previous");
+}
+
 void UserDefaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return;
-    QJsonParseError error{};
-    QJsonDocument document;
-    if (file.open(QIODevice::ReadOnly))
-        document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        const QString aside = m_filePath + QStringLiteral(".corrupt-")
-            + QString::number(QDateTime::currentMSecsSinceEpoch());
-        QFile::rename(m_filePath, aside);
-        qWarning("User defaults at %s are unreadable; moved aside to %s and starting empty.",
-                 qPrintable(m_filePath), qPrintable(aside));
+    if (!QFileInfo::exists(m_filePath)) {
+        // Only a save interrupted between its renames, or a removed file, leaves the copy alone.
+        m_fileDamaged = QFileInfo::exists(previousCopyPath());
+        if (m_fileDamaged)
+            qWarning("User defaults at %s are missing but their previous copy is there.", qPrintable(m_filePath));
         return;
     }
-    const QJsonObject root = document.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const QJsonObject entry = it.value().toObject();
-        auto type = typeFromName(entry.value(QStringLiteral("type")).toString());
-        auto value = type ? decodeValue(*type, entry.value(QStringLiteral("value"))) : std::nullopt;
-        if (!value) {
-            qWarning("User defaults: skipping unreadable entry %s.", qPrintable(it.key()));
+    const auto root = readObject(m_filePath);
+    if (!root) {
+        m_fileDamaged = true;
+        // Moved aside so that the next save does not keep the damaged file as the previous copy.
+        const QString aside = m_filePath + QStringLiteral(".corrupt-")
+            + QString::number(QDateTime::currentMSecsSinceEpoch());
+        m_fileOnDiskIsGood = false;
+        if (QFile::rename(m_filePath, aside))
+            qWarning("User defaults at %s are unreadable; moved aside to %s and starting empty.",
+                     qPrintable(m_filePath), qPrintable(aside));
+        else
+            qWarning("User defaults at %s are unreadable; starting empty.", qPrintable(m_filePath));
+        return;
+    }
+    for (auto it = root->begin(); it != root->end(); ++it) {
+        auto entry = decodeEntry(it.value());
+        if (!entry) {
+            m_damagedKeys.append(it.key());
+            qWarning("User defaults: the entry %s has the wrong shape; it reads as absent.", qPrintable(it.key()));
             continue;
         }
-        m_entries.insert(it.key(), Entry{*type, *value});
+        m_entries.insert(it.key(), Entry{entry->type, entry->value});
     }
 }
 
@@ -157,12 +211,12 @@ void UserDefaults::save() const
         root.insert(it.key(), QJsonObject{{QStringLiteral("type"), QLatin1String(typeName(it->type))},
                                           {QStringLiteral("value"), QJsonValue::fromVariant(it->value)}});
     }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("User defaults: cannot write %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
+    const QByteArray contents = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // A damaged file still in place must not become the previous copy.
+    const QString copy = m_fileOnDiskIsGood ? previousCopyPath() : QString();
+    if (auto error = DurableFile::replace(m_filePath, contents, copy)) {
+        qWarning("User defaults: the change is not saved, the last saved file stays: %s", qPrintable(*error));
         return;
     }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        qWarning("User defaults: cannot replace %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
+    m_fileOnDiskIsGood = true;
 }

@@ -7,7 +7,9 @@
 
 // Typed key-value store of the device's persistent state. Each value keeps its type: a number
 // stored under a key that a screen reads as text reads as "not text". Kept as a JSON file in the
-// data directory and replaced atomically on every change.
+// data directory, replaced durably on every change (DurableFile): a failed write keeps the last
+// good file, and the file it replaced stays beside it as the previous copy. A damaged file
+// starts empty and is moved aside; an entry of the wrong shape reads as absent, for its key only.
 class UserDefaults
 {
 public:
@@ -30,6 +32,12 @@ public:
     void setBool(const QString &key, bool value);
     void remove(const QString &key);
 
+    // Whether the value under `key` was lost to damage: the file was unreadable (or missing
+    // while its previous copy was there) or this entry had the wrong shape.
+    bool isDamaged(const QString &key) const;
+    // The text under `key` in the previous copy of the file, if it holds one.
+    std::optional<QString> previousString(const QString &key) const;
+
     QString filePath() const { return m_filePath; }
 
 private:
@@ -40,10 +48,14 @@ private:
     };
 
     std::optional<QVariant> valueOf(const QString &key, Type type) const;
+    QString previousCopyPath() const;
     void set(const QString &key, Type type, QVariant value);
     void load();
     void save() const;
 
     QString m_filePath;
     QHash<QString, Entry> m_entries;
+    bool m_fileDamaged = false;
+    mutable bool m_fileOnDiskIsGood = true;
+    QStringList m_damagedKeys;
 };

@@ -66,8 +66,7 @@ void showFirst()
         return;
     }
     UIWindow *window = UIWindow::keyWindow();
-    UIViewController *top = window ? window->topMostController() : nullptr;
-    if (!top) {
+    if (!window) {
         const auto answer = first.answer;
         queue().clear();
         answer(PlatformPermissions::NotDetermined);
@@ -85,7 +84,7 @@ void showFirst()
                                                    showFirst();
                                            }));
     }
-    top->presentViewController(alert, true);
+    window->presentPlatformPrompt(alert);
 }
 
 // The prompt comes up on the next turn, over whatever screen the requesting code shows by then

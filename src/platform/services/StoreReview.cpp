@@ -17,14 +17,13 @@ void SKStoreReviewController::requestReview()
     if (++requests() > 1)
         return;
     UIWindow *window = UIWindow::keyWindow();
-    UIViewController *top = window ? window->topMostController() : nullptr;
-    if (!top)
+    if (!window)
         return;
     auto *prompt = new UIAlertController(localized(QStringLiteral("Enjoying Tachora?")),
                                          localized(QStringLiteral("Tap a star to rate it on the store.")),
                                          UIAlertController::Style::Alert);
     prompt->addAction(new UIAlertAction(localized(QStringLiteral("Not Now")), UIAlertAction::Style::Cancel));
-    top->presentViewController(prompt, true);
+    window->presentPlatformPrompt(prompt);
 }
 
 int SKStoreReviewController::requestCount()

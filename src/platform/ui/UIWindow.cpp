@@ -10,7 +10,19 @@ QPointer<UIWindow> &key()
 }
 }
 
-UIWindow::UIWindow(const QSizeF &size, QObject *parent) : QObject(parent), m_size(size) {}
+UIWindow::UIWindow(const QSizeF &size, QObject *parent)
+    : QObject(parent), m_size(size), m_promptHost(new UIViewController(this))
+{
+    connect(m_promptHost, &UIViewController::presentationChanged, this, [this] {
+        emit platformPromptChanged();
+        while (!platformPrompt() && !m_waitingPrompts.empty()) {
+            QPointer<UIViewController> next = m_waitingPrompts.front();
+            m_waitingPrompts.pop_front();
+            if (next)
+                m_promptHost->presentViewController(next, true);
+        }
+    });
+}
 
 UIWindow *UIWindow::keyWindow()
 {
@@ -44,7 +56,19 @@ void UIWindow::makeKeyAndVisible()
 
 UIViewController *UIWindow::topMostController() const
 {
+    if (UIViewController *prompt = platformPrompt())
+        return prompt->topMostPresented();
     return m_root ? m_root->topMostPresented() : nullptr;
+}
+
+void UIWindow::presentPlatformPrompt(UIViewController *prompt)
+{
+    if (!platformPrompt()) {
+        m_promptHost->presentViewController(prompt, true);
+        return;
+    }
+    prompt->setParent(this);
+    m_waitingPrompts.emplace_back(prompt);
 }
 
 void UIWindow::rendererDidResize(double width, double height)

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QSizeF>
+#include <deque>
 
 // The app's window: draws its root controller, the navigation stack and the chain of
 // presented controllers. Phone proportions by default; the renderer reports resizes.
@@ -13,6 +14,7 @@ class UIWindow : public QObject
     Q_PROPERTY(QObject *rootViewController READ rootObject NOTIFY rootChanged)
     Q_PROPERTY(QSizeF size READ size NOTIFY sizeChanged)
     Q_PROPERTY(bool keyAndVisible READ isKeyAndVisible NOTIFY rootChanged)
+    Q_PROPERTY(QObject *platformPrompt READ platformPromptObject NOTIFY platformPromptChanged)
 
 public:
     explicit UIWindow(const QSizeF &size, QObject *parent = nullptr);
@@ -26,8 +28,16 @@ public:
     void makeKeyAndVisible();
     bool isKeyAndVisible() const { return m_keyAndVisible; }
 
-    // The controller at the top of the presented chain (what the user sees and touches).
+    // What the user sees and touches: the platform prompt when one shows, otherwise the
+    // controller at the top of the app's presented chain.
     UIViewController *topMostController() const;
+
+    // Platform prompts (permission questions, the store review) show over everything the app
+    // presents, one at a time in the order asked. The app's own presentations go on beneath
+    // them, so a prompt never refuses the app a dialog; those show once the prompt closes.
+    void presentPlatformPrompt(UIViewController *prompt);
+    UIViewController *platformPrompt() const { return m_promptHost->presentedViewController(); }
+    QObject *platformPromptObject() const { return platformPrompt(); }
 
     QSizeF size() const { return m_size; }
     Q_INVOKABLE void rendererDidResize(double width, double height);
@@ -35,9 +45,13 @@ public:
 signals:
     void rootChanged();
     void sizeChanged();
+    void platformPromptChanged();
 
 private:
     QPointer<UIViewController> m_root;
     QSizeF m_size;
     bool m_keyAndVisible = false;
+    // Presents the platform prompts; never drawn itself.
+    UIViewController *m_promptHost;
+    std::deque<QPointer<UIViewController>> m_waitingPrompts;
 };

@@ -1,6 +1,7 @@
 import QtQuick
 
-// The window's content: its root controller and everything presented over it.
+// The window's content: its root controller and everything presented over it, and over all of
+// that the platform prompt, when one shows.
 Rectangle {
     id: root
     property var uiWindow: null
@@ -16,5 +17,10 @@ Rectangle {
     ControllerView {
         anchors.fill: parent
         controller: root.uiWindow && root.uiWindow.keyAndVisible ? root.uiWindow.rootViewController : null
+    }
+
+    ControllerView {
+        anchors.fill: parent
+        controller: root.uiWindow && root.uiWindow.keyAndVisible ? root.uiWindow.platformPrompt : null
     }
 }

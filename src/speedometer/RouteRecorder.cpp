@@ -1,0 +1,165 @@
+#include "RouteRecorder.h"
+
+#include "RouteKey.h"
+#include "screenkit/InstallKey.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <utility>
+
+namespace {
+const QString RecordKey = QStringLiteral("recordName");
+
+// The highest whole-number "Order" among a route's point records; 0 when there is none.
+int highestOrder(const DataSnapshot &route)
+{
+    int highest = 0;
+    for (const DataSnapshot &point : route.children()) {
+        const QVariant order = point.value().toMap().value(QStringLiteral("Order"));
+        const int type = order.metaType().id();
+        if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double)
+            highest = std::max(highest, order.toInt());
+    }
+    return highest;
+}
+}
+
+RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_root(std::move(root))
+{
+}
+
+bool RouteRecorder::isRecording() const
+{
+    return m_defaults.contains(RecordKey);
+}
+
+QString RouteRecorder::routeKey() const
+{
+    return m_defaults.string(RecordKey).value_or(QString());
+}
+
+bool RouteRecorder::restore()
+{
+    resetRun();
+    if (!isRecording())
+        return false;
+    const auto key = m_defaults.string(RecordKey);
+    if (!key || !RouteKey::isValid(*key)) {
+        qWarning("The stored recording name %s cannot be a route key; it is dropped and no recording goes on.",
+                 key ? qUtf8Printable(QLatin1Char('"') + *key + QLatin1Char('"')) : "(not text)");
+        m_defaults.remove(RecordKey);
+        return false;
+    }
+    continueOrderAfterStored(*key);
+    return true;
+}
+
+void RouteRecorder::continueOrderAfterStored(const QString &routeKey)
+{
+    m_orderKnown = false;
+    const auto stillThisRun = [self = QPointer(this), run = m_run] { return self && self->m_run == run; };
+    m_root.child(InstallKey::value()).child(QStringLiteral("RecordList")).child(routeKey)
+        .observeSingleEvent(DataEventType::Value,
+            [this, stillThisRun](const DataSnapshot &route) {
+                if (!stillThisRun())
+                    return;
+                m_order = highestOrder(route);
+                writeHeldPoints();
+            },
+            [this, stillThisRun, routeKey](const DatabaseError &error) {
+                if (!stillThisRun())
+                    return;
+                qWarning("The stored points of %s cannot be read (%s); this run's \"Order\" starts at 1.",
+                         qUtf8Printable(routeKey), qUtf8Printable(error.message));
+                writeHeldPoints();
+            });
+}
+
+void RouteRecorder::writeHeldPoints()
+{
+    m_orderKnown = true;
+    const QList<PointRecord> held = std::exchange(m_heldPoints, {});
+    for (PointRecord record : held) {
+        record.order = ++m_order;
+        writePoint(record);
+    }
+}
+
+void RouteRecorder::start(const QString &routeKey)
+{
+    resetRun();
+    m_defaults.setString(RecordKey, routeKey);
+}
+
+void RouteRecorder::stop()
+{
+    m_defaults.remove(RecordKey);
+    resetRun();
+}
+
+void RouteRecorder::resetRun()
+{
+    m_collected.clear();
+    m_totalDistance = 0;
+    m_order = 0;
+    m_lastSegment.reset();
+    m_writeFailure.reset();
+    m_orderKnown = true;
+    m_heldPoints.clear();
+    ++m_run;
+}
+
+RouteRecorder::Progress RouteRecorder::record(const QList<CLLocation> &locations, const Readout &readout)
+{
+    const RecordingStep step = RecordingStep::take(m_collected, locations);
+    Progress progress;
+    if (step.segment) {
+        progress.segment = step.segment;
+        progress.segmentIsNew = m_lastSegment != step.segment;
+        m_lastSegment = step.segment;
+    }
+    if (step.point) {
+        m_totalDistance += step.point->distance;
+        PointRecord record{step.point->position, readout.speedFigure, Clock::now(), 0, readout.unitCaption};
+        if (m_orderKnown) {
+            record.order = ++m_order;
+            writePoint(record);
+        } else {
+            m_heldPoints.append(record);
+        }
+        progress.pointWritten = true;
+    }
+    return progress;
+}
+
+// The database keeps a point whose write fails to reach the server and sends it later; a
+// refused write is logged with the key it was meant for and reported once per run.
+void RouteRecorder::writePoint(PointRecord record)
+{
+    const QString key = routeKey();
+    m_root.child(InstallKey::value())
+        .child(QStringLiteral("RecordList"))
+        .child(key)
+        .childByAutoId()
+        .setValue(record.toValue(), [self = QPointer(this), key, run = m_run](std::optional<DatabaseError> error) {
+            if (error)
+                qWarning("route point for %s not stored: %s", qUtf8Printable(key), qUtf8Printable(error->message));
+            if (!self)
+                return;
+            if (!error)
+                ++self->m_storedPointCount;
+            else if (self->m_run == run)
+                self->reportWriteFailure(error->message);
+        });
+}
+
+void RouteRecorder::reportWriteFailure(const QString &reason)
+{
+    if (m_writeFailure)
+        return;
+    m_writeFailure = reason;
+    emit pointsNotStored(reason);
+}
