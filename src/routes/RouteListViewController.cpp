@@ -4,7 +4,7 @@
 #include "RouteDetailViewController.h"
 #include "RouteListOrder.h"
 #include "RouteListTableViewCell.h"
-#include "SelectedRoute.h"
+#include "RouteReadFailureAlert.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/UtilsClass.h"
@@ -70,10 +70,7 @@ void RouteListViewController::readRoutes()
             if (!self)
                 return;
             hideLoadingOverlay(self);
-            UtilsClass::shared().showAlert(self, localized(QStringLiteral("Alert")),
-                                           localized(QStringLiteral("Your routes could not be read.")) + u'\n'
-                                               + error.message,
-                                           localized(QStringLiteral("Ok")));
+            showRouteReadFailure(self, error);
         });
 }
 
@@ -115,11 +112,8 @@ double RouteListViewController::heightForRow(UITableView *, int)
 
 void RouteListViewController::didSelectRow(UITableView *, int row)
 {
-    showLoadingOverlay(this);
-    const QVariant route = recordLst.value(recordListTitle.value(row)).value();
-    selectedRoute() = route.typeId() == QMetaType::QVariantMap ? std::optional(route.toMap()) : std::nullopt;
-    viewModel->delegate->showViewController(RouteDetailBuilder::make(), nullptr);
-    hideLoadingOverlay(this);
+    const DataSnapshot route = recordLst.value(recordListTitle.value(row));
+    viewModel->delegate->showViewController(RouteDetailBuilder::make(route), nullptr);
 }
 
 void RouteListViewController::commitDelete(UITableView *, int row)
