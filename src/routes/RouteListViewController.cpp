@@ -7,6 +7,7 @@
 #include "RouteReadFailureAlert.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/StoredNames.h"
 #include "screenkit/UtilsClass.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -53,7 +54,7 @@ void RouteListViewController::showViewController(UIViewController *controller, Q
 DatabaseReference RouteListViewController::routesReference()
 {
     ref = Database::database()->reference();
-    return ref->child(InstallKey::value()).child(QStringLiteral("RecordList"));
+    return ref->child(InstallKey::value()).child(DatabaseNames::RouteList);
 }
 
 void RouteListViewController::readRoutes()

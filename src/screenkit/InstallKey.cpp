@@ -1,5 +1,6 @@
 #include "InstallKey.h"
 
+#include "screenkit/StoredNames.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -23,7 +24,7 @@ void InstallKey::assign(const QString &key)
 
 QString InstallKey::obtain(UserDefaults &defaults, const DatabaseReference &root)
 {
-    const QString defaultsKey = QString::fromLatin1(DefaultsKey);
+    const QString defaultsKey = DefaultsKeys::Install;
     if (auto stored = defaults.string(defaultsKey))
         return *stored;
     const QString generated = root.childByAutoId().key();

@@ -15,6 +15,4 @@ public:
     // Reads the stored key, or generates, stores and returns a new one. No database write.
     static QString obtain(UserDefaults &defaults, const DatabaseReference &root);
     static void assign(const QString &key);
-
-    static constexpr auto DefaultsKey = "childByAutoId";
 };

@@ -2,14 +2,11 @@
 
 #include "PointRecord.h"
 #include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QPointer>
-
-namespace {
-const QString RecordKey = QStringLiteral("recordName");
-}
 
 RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_root(std::move(root))
@@ -18,12 +15,12 @@ RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QOb
 
 bool RouteRecorder::isRecording() const
 {
-    return m_defaults.contains(RecordKey);
+    return m_defaults.contains(DefaultsKeys::RecordingRoute);
 }
 
 QString RouteRecorder::routeKey() const
 {
-    return m_defaults.string(RecordKey).value_or(QString());
+    return m_defaults.string(DefaultsKeys::RecordingRoute).value_or(QString());
 }
 
 bool RouteRecorder::restore()
@@ -35,12 +32,12 @@ bool RouteRecorder::restore()
 void RouteRecorder::start(const QString &routeKey)
 {
     resetRun();
-    m_defaults.setString(RecordKey, routeKey);
+    m_defaults.setString(DefaultsKeys::RecordingRoute, routeKey);
 }
 
 void RouteRecorder::stop()
 {
-    m_defaults.remove(RecordKey);
+    m_defaults.remove(DefaultsKeys::RecordingRoute);
     resetRun();
 }
 
@@ -77,7 +74,7 @@ void RouteRecorder::writePoint(const RecordingStep::Point &point, const Readout 
     const QString key = routeKey();
     const PointRecord record{point.position, readout.speedFigure, Clock::now(), m_order, readout.unitCaption};
     m_root.child(InstallKey::value())
-        .child(QStringLiteral("RecordList"))
+        .child(DatabaseNames::RouteList)
         .child(key)
         .childByAutoId()
         .setValue(record.toValue(), [self = QPointer(this), key](std::optional<DatabaseError> error) {

@@ -50,7 +50,7 @@ private:
 // The route as the list hands it over: a child of a read whose values are still in the source.
 DataSnapshot deferredRoute(std::shared_ptr<const SnapshotSource> source)
 {
-    const DataSnapshot routes = DataSnapshot::withChildrenOnDemand(DatabasePath({"install-1", "RecordList"}),
+    const DataSnapshot routes = DataSnapshot::withChildrenOnDemand(DatabasePath({QStringLiteral("install-1"), DatabaseNames::RouteList}),
                                                                    {"1718352000-Trip"}, std::move(source));
     return routes.children().constFirst();
 }
@@ -132,7 +132,7 @@ void RouteDetailTest::pointsInAnyOrderAreSortedBeforeAnythingIsShown()
 
 void RouteDetailTest::recordedUnitIsKeptWhateverTheSetting()
 {
-    UserDefaults::standard().setString(QStringLiteral("speedtextValue"), QStringLiteral("km/h"));
+    UserDefaults::standard().setString(DefaultsKeys::SpeedUnit, QStringLiteral("km/h"));
     RouteDetailViewController *detail = openDetail(QVariantMap{
         {"a", point(1, "20", "14.06.2024 08:00", "29.0,41.0", "mph")},
         {"b", point(2, "40", "15.06.2024 10:05", "29.0,41.0", "mph")},

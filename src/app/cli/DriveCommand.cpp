@@ -11,6 +11,7 @@
 #include "platform/location/sources/FixSourceFactory.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "screenkit/StoredNames.h"
 #include "speedometer/MapViewController.h"
 
 #include <QJsonDocument>
@@ -25,7 +26,7 @@ QJsonObject readout(const MapViewController *map)
         {QStringLiteral("unit"), map->speedUnitLabel->text()},
         {QStringLiteral("gps"), map->gpsImageView->imageName()},
         {QStringLiteral("distance"), map->kmCalculateLabel->text()},
-        {QStringLiteral("recording"), UserDefaults::standard().contains(QStringLiteral("recordName"))},
+        {QStringLiteral("recording"), UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)},
         {QStringLiteral("stored"), map->recorder().storedPointCount()},
     };
 }
@@ -71,7 +72,7 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     }
 
     // A recording left running by an earlier drive (or a killed app) goes on under its key.
-    if (!line.record.isEmpty() && !UserDefaults::standard().contains(QStringLiteral("recordName"))
+    if (!line.record.isEmpty() && !UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)
         && !MapScreenDriver::startRecording(map, line.record)) {
         err << "tachora: the route name was refused: " << line.record << '\n';
         return 2;

@@ -2,6 +2,7 @@
 
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PlatformPermissions.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int StepTimeoutMs = 5000;
 // The map screen asks for tracking a second after it loaded.
 constexpr int TrackingPromptWaitMs = 2000;
-const QString RecordKey = QStringLiteral("recordName");
+const QString &RecordKey = DefaultsKeys::RecordingRoute;
 
 bool isRecording()
 {
@@ -83,7 +84,7 @@ bool MapScreenDriver::answerAlert(UIAlertController *alert, const QString &title
 
 bool MapScreenDriver::switchUnit(MapViewController *map, const QString &unit)
 {
-    const auto stored = [] { return UserDefaults::standard().string(QStringLiteral("speedtextValue")); };
+    const auto stored = [] { return UserDefaults::standard().string(DefaultsKeys::SpeedUnit); };
     if (stored() == unit)
         return true;
     map->topStackView->rendererDidTap();
