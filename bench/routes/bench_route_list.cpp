@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
@@ -53,7 +54,7 @@ int main(int argc, char *argv[])
     if (!map)
         return 1;
     bool stored = false;
-    Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList"))
+    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
         .setValue(archive(routes, points), [&](std::optional<DatabaseError>) { stored = true; });
     if (!runMainQueueUntil([&] { return stored; }, 600000))
         return 1;

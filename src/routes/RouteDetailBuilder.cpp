@@ -3,8 +3,10 @@
 #include "RouteDetailViewController.h"
 #include "RouteDetailViewModel.h"
 
-RouteDetailViewController *RouteDetailBuilder::make()
+RouteDetailViewController *RouteDetailBuilder::make(const DataSnapshot &route)
 {
-    return buildScene<RouteDetailViewController, RouteDetailViewModel>(QStringLiteral("RouteDetail"),
-                                                                       QStringLiteral("RouteDetailViewController"));
+    auto *controller = buildScene<RouteDetailViewController, RouteDetailViewModel>(
+        QStringLiteral("RouteDetail"), QStringLiteral("RouteDetailViewController"));
+    controller->route = route;
+    return controller;
 }

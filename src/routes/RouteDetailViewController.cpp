@@ -2,10 +2,10 @@
 
 #include "RouteCoordinates.h"
 #include "RouteDuration.h"
+#include "RouteReadFailureAlert.h"
 #include "RoutePoints.h"
 #include "RouteTrack.h"
 #include "ScreenPicture.h"
-#include "SelectedRoute.h"
 #include "SpeedFigures.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/ViewStyling.h"
@@ -96,7 +96,7 @@ void RouteDetailViewController::viewDidLoad()
     Q_ASSERT(viewModel);
     setUp();
     showLoadingOverlay(this);
-    readPoints(selectedRoute() ? QVariant(*selectedRoute()) : QVariant());
+    readPoints();
 }
 
 void RouteDetailViewController::viewWillAppear(bool animated)
@@ -112,8 +112,10 @@ void RouteDetailViewController::setUp()
     avgSpeedTitleLabel->setText(localized(QStringLiteral("avg speed")));
     maxSpeedTitleLabel->setText(localized(QStringLiteral("max speed")));
     styleFigurePanels();
-    const QVariant route = selectedRoute() ? QVariant(*selectedRoute()) : QVariant();
-    const QString unit = RoutePoints::unit(route);
+}
+
+void RouteDetailViewController::showUnit(const QString &unit)
+{
     for (UILabel *label : {minSpeedUnitLabel, avgSpeedUnitLabel, maxSpeedUnitLabel})
         label->setText(unit);
 }
@@ -126,22 +128,34 @@ void RouteDetailViewController::styleFigurePanels()
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
-// Reading, sorting and locating the points of a long route run off the main thread. The route
-// is an implicitly shared copy that nobody writes to; the points come back with the result, so
-// no two threads hold them at once.
-void RouteDetailViewController::readPoints(const QVariant &route)
+// Loading the route from the database, then reading, sorting and locating its points run off
+// the main thread. The snapshot is an implicitly shared copy that nobody writes to; the points
+// come back with the result, so no two threads hold them at once. A route that is no map of
+// points (missing, or a stray leaf) shows the layout's figures.
+void RouteDetailViewController::readPoints()
 {
     drawLines.clear();
     QPointer<RouteDetailViewController> self(this);
-    DispatchQueue::global().async([self, route]() {
-        QList<DrawLine> points = RoutePoints::parse(route);
+    DispatchQueue::global().async([self, route = route]() {
+        SnapshotSource::Loaded loaded = route.load();
+        if (loaded.value.typeId() != QMetaType::QVariantMap)
+            loaded.value = QVariant();
+        const QString unit = RoutePoints::unit(loaded.value);
+        QList<DrawLine> points = RoutePoints::parse(loaded.value);
         RoutePoints::sortByOrder(points);
         QList<CLLocationCoordinate2D> coordinates;
         if (points.size() >= 2)
             coordinates = RouteCoordinates::of(points);
-        DispatchQueue::main().async([self, points = std::move(points), coordinates = std::move(coordinates)]() mutable {
+        DispatchQueue::main().async([self, error = std::move(loaded.error), unit, points = std::move(points),
+                                     coordinates = std::move(coordinates)]() mutable {
             if (!self)
                 return;
+            if (error) {
+                hideLoadingOverlay(self);
+                showRouteReadFailure(self, *error);
+                return;
+            }
+            self->showUnit(unit);
             self->drawLines = std::move(points);
             if (self->drawLines.size() >= 2)
                 self->showRoute(coordinates);

@@ -3,6 +3,7 @@
 #include "DrawLine.h"
 #include "RouteDetailViewModel.h"
 #include "screenkit/BaseViewController.h"
+#include "platform/database/DataSnapshot.h"
 #include "platform/location/CLLocationCoordinate2D.h"
 #include "platform/map/MKMapView.h"
 #include "platform/map/MKMapViewDelegate.h"
@@ -25,6 +26,8 @@ public:
     ~RouteDetailViewController() override;
 
     std::unique_ptr<RouteDetailViewModelProtocol> viewModel;
+    // The route's node, given by the builder; its points may still be in the database.
+    DataSnapshot route;
     UIButton *backButton;
     UIButton *shareButton;
     MKMapView *mapView;
@@ -60,7 +63,8 @@ public:
 private:
     void setUp();
     void styleFigurePanels();
-    void readPoints(const QVariant &route);
+    void readPoints();
+    void showUnit(const QString &unit);
     void showRoute(const QList<CLLocationCoordinate2D> &coordinates);
     void addMarkers(const QList<CLLocationCoordinate2D> &coordinates);
     void showTrack(const QList<CLLocationCoordinate2D> &coordinates);

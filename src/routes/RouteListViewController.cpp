@@ -4,9 +4,10 @@
 #include "RouteDetailViewController.h"
 #include "RouteListOrder.h"
 #include "RouteListTableViewCell.h"
-#include "SelectedRoute.h"
+#include "RouteReadFailureAlert.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/StoredNames.h"
 #include "screenkit/UtilsClass.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -53,7 +54,7 @@ void RouteListViewController::showViewController(UIViewController *controller, Q
 DatabaseReference RouteListViewController::routesReference()
 {
     ref = Database::database()->reference();
-    return ref->child(InstallKey::value()).child(QStringLiteral("RecordList"));
+    return ref->child(InstallKey::value()).child(DatabaseNames::RouteList);
 }
 
 void RouteListViewController::readRoutes()
@@ -67,18 +68,11 @@ void RouteListViewController::readRoutes()
         },
         // Without this the overlay would stay over the list for good.
         [self](const DatabaseError &error) {
-            if (self)
-                self->showReadFailure(error.message);
+            if (!self)
+                return;
+            hideLoadingOverlay(self);
+            showRouteReadFailure(self, error);
         });
-}
-
-void RouteListViewController::showReadFailure(const QString &reason)
-{
-    hideLoadingOverlay(this);
-    QString message = localized(QStringLiteral("Your routes could not be read."));
-    if (!reason.isEmpty())
-        message += u'\n' + reason;
-    UtilsClass::shared().showAlert(this, localized(QStringLiteral("Alert")), message, localized(QStringLiteral("Ok")));
 }
 
 void RouteListViewController::showRoutes(const DataSnapshot &snapshot)
@@ -119,17 +113,8 @@ double RouteListViewController::heightForRow(UITableView *, int)
 
 void RouteListViewController::didSelectRow(UITableView *, int row)
 {
-    showLoadingOverlay(this);
-    const QVariant route = recordLst.value(recordListTitle.value(row)).value();
-    // The route was there when the list was read, so nothing now means its deferred read
-    // failed (the database logs why): say so rather than show an empty route.
-    if (route.isNull()) {
-        showReadFailure(QString());
-        return;
-    }
-    selectedRoute() = route.typeId() == QMetaType::QVariantMap ? std::optional(route.toMap()) : std::nullopt;
-    viewModel->delegate->showViewController(RouteDetailBuilder::make(), nullptr);
-    hideLoadingOverlay(this);
+    const DataSnapshot route = recordLst.value(recordListTitle.value(row));
+    viewModel->delegate->showViewController(RouteDetailBuilder::make(route), nullptr);
 }
 
 void RouteListViewController::commitDelete(UITableView *, int row)

@@ -25,7 +25,7 @@ public:
     std::optional<DatabaseReference> ref;
     std::optional<quint64> handle;
     // Route key to the route's subtree, as the last read found them. The points of a route are
-    // read from the database when the route is opened, as they stood at that read.
+    // read by its detail, off the main thread, as they stood at that read.
     QMap<QString, DataSnapshot> recordLst;
     QStringList recordListTitle;
     std::unique_ptr<RouteListViewModelProtocol> viewModel;
@@ -45,6 +45,5 @@ private:
     DatabaseReference routesReference();
     void readRoutes();
     // The read-failure alert, with the database's reason when there is one.
-    void showReadFailure(const QString &reason);
     void showRoutes(const DataSnapshot &snapshot);
 };

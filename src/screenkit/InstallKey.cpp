@@ -1,6 +1,7 @@
 #include "InstallKey.h"
 
 #include "InstallKeyRecovery.h"
+#include "screenkit/StoredNames.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -24,7 +25,7 @@ void InstallKey::assign(const QString &key)
 
 QString InstallKey::obtain(UserDefaults &defaults, const DatabaseReference &root, bool rootIsOnThisDevice)
 {
-    const QString defaultsKey = QString::fromLatin1(DefaultsKey);
+    const QString defaultsKey = DefaultsKeys::Install;
     if (auto stored = defaults.string(defaultsKey))
         return *stored;
     if (auto recovered = InstallKeyRecovery::recover(defaults, root, rootIsOnThisDevice)) {

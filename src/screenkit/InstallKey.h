@@ -17,6 +17,4 @@ public:
     // generates, stores and returns a new one. No database write.
     static QString obtain(UserDefaults &defaults, const DatabaseReference &root, bool rootIsOnThisDevice = false);
     static void assign(const QString &key);
-
-    static constexpr auto DefaultsKey = "childByAutoId";
 };

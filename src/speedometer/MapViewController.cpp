@@ -4,6 +4,7 @@
 #include "SpeedReadout.h"
 #include "screenkit/AppSettingsPage.h"
 #include "screenkit/DarkColor.h"
+#include "screenkit/StoredNames.h"
 #include "screenkit/UtilsClass.h"
 #include "screenkit/ViewStyling.h"
 #include "menu/kReviewMe.h"
@@ -30,8 +31,8 @@
 #include "platform/ui/UITextField.h"
 
 namespace {
-const QString UnitKey = QStringLiteral("speedtextValue");
-const QString ModeKey = QStringLiteral("mainType");
+const QString &UnitKey = DefaultsKeys::SpeedUnit;
+const QString &ModeKey = DefaultsKeys::DisplayMode;
 const QString MapScreen = QStringLiteral("mapScreen");
 const QString SpeedScreen = QStringLiteral("speedScreen");
 const QString Kmh = QStringLiteral("km/h");
@@ -162,7 +163,7 @@ void MapViewController::setupLocationManager()
 
 void MapViewController::askForReview()
 {
-    if (kReviewMe(QStringLiteral("noOfLaunches")).shouldRequestReview(ReviewThreshold))
+    if (kReviewMe(DefaultsKeys::LaunchCount).shouldRequestReview(ReviewThreshold))
         SKStoreReviewController::requestReview();
 }
 

@@ -2,6 +2,7 @@
 
 #include "RouteKey.h"
 #include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -10,7 +11,6 @@
 #include <utility>
 
 namespace {
-const QString RecordKey = QStringLiteral("recordName");
 
 // The highest whole-number "Order" among a route's point records; 0 when there is none.
 int highestOrder(const DataSnapshot &route)
@@ -33,12 +33,12 @@ RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QOb
 
 bool RouteRecorder::isRecording() const
 {
-    return m_defaults.contains(RecordKey);
+    return m_defaults.contains(DefaultsKeys::RecordingRoute);
 }
 
 QString RouteRecorder::routeKey() const
 {
-    return m_defaults.string(RecordKey).value_or(QString());
+    return m_defaults.string(DefaultsKeys::RecordingRoute).value_or(QString());
 }
 
 bool RouteRecorder::restore()
@@ -46,11 +46,11 @@ bool RouteRecorder::restore()
     resetRun();
     if (!isRecording())
         return false;
-    const auto key = m_defaults.string(RecordKey);
+    const auto key = m_defaults.string(DefaultsKeys::RecordingRoute);
     if (!key || !RouteKey::isValid(*key)) {
         qWarning("The stored recording name %s cannot be a route key; it is dropped and no recording goes on.",
                  key ? qUtf8Printable(QLatin1Char('"') + *key + QLatin1Char('"')) : "(not text)");
-        m_defaults.remove(RecordKey);
+        m_defaults.remove(DefaultsKeys::RecordingRoute);
         return false;
     }
     continueOrderAfterStored(*key);
@@ -91,12 +91,12 @@ void RouteRecorder::writeHeldPoints()
 void RouteRecorder::start(const QString &routeKey)
 {
     resetRun();
-    m_defaults.setString(RecordKey, routeKey);
+    m_defaults.setString(DefaultsKeys::RecordingRoute, routeKey);
 }
 
 void RouteRecorder::stop()
 {
-    m_defaults.remove(RecordKey);
+    m_defaults.remove(DefaultsKeys::RecordingRoute);
     resetRun();
 }
 
@@ -141,7 +141,7 @@ void RouteRecorder::writePoint(PointRecord record)
 {
     const QString key = routeKey();
     m_root.child(InstallKey::value())
-        .child(QStringLiteral("RecordList"))
+        .child(DatabaseNames::RouteList)
         .child(key)
         .childByAutoId()
         .setValue(record.toValue(), [self = QPointer(this), key, run = m_run](std::optional<DatabaseError> error) {

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -23,7 +24,7 @@
 #include <QTest>
 
 namespace {
-const QString RecordKey = QStringLiteral("recordName");
+const QString &RecordKey = DefaultsKeys::RecordingRoute;
 constexpr double MetresPerDegreeLatitude = 111195.0;
 constexpr double Speed = 13.0; // m/s: 46 km/h, 29 mph
 
@@ -47,7 +48,7 @@ QString timeAt(qint64 seconds)
 QList<QVariantMap> storedRecords(const QString &routeKey)
 {
     std::optional<QVariant> value;
-    Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList")).child(routeKey)
+    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList).child(routeKey)
         .observeSingleEvent(DataEventType::Value, [&value](const DataSnapshot &snapshot) { value = snapshot.value(); });
     runMainQueueUntil([&] { return value.has_value(); }, 5000);
     QList<QVariantMap> records;
@@ -99,7 +100,7 @@ void RecordingTest::init()
 {
     if (UserDefaults::standard().contains(RecordKey))
         QVERIFY(MapScreenDriver::stopRecording(m_map));
-    UserDefaults::standard().setString(QStringLiteral("speedtextValue"), QStringLiteral("km/h"));
+    UserDefaults::standard().setString(DefaultsKeys::SpeedUnit, QStringLiteral("km/h"));
     m_map->refreshSpeedUnitValueWithNotification();
     m_delivered.clear();
 }

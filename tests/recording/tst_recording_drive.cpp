@@ -1,4 +1,5 @@
 #include "platform/location/nmea/NmeaDecoder.h"
+#include "screenkit/StoredNames.h"
 #include "speedometer/CoordinateText.h"
 #include "speedometer/SpeedReadout.h"
 
@@ -42,7 +43,7 @@ QJsonObject storedRoutes(const QString &dataDir)
     const QJsonObject root = QJsonDocument::fromJson(runTachora(dataDir, {QStringLiteral("db"), QStringLiteral("get"), QStringLiteral("/")})).object();
     if (root.size() != 1)
         return {};
-    return root.begin()->toObject().value(QStringLiteral("RecordList")).toObject();
+    return root.begin()->toObject().value(DatabaseNames::RouteList).toObject();
 }
 
 QList<QJsonObject> byOrder(const QJsonObject &route)

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -29,14 +30,14 @@ private:
 void RecordingRestoreTest::launchGoesOnWithTheStoredRouteKey()
 {
     const QString key = QStringLiteral("1718352000-Trip");
-    UserDefaults::standard().setString(QStringLiteral("recordName"), key);
+    UserDefaults::standard().setString(DefaultsKeys::RecordingRoute, key);
     PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
     PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
     QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
     MapViewController *map = MapScreenDriver::waitForMapScreen();
     QVERIFY(map);
 
-    QCOMPARE(UserDefaults::standard().string(QStringLiteral("recordName")), key);
+    QCOMPARE(UserDefaults::standard().string(DefaultsKeys::RecordingRoute), key);
     QCOMPARE(map->recordButton->imageName(), QStringLiteral("ic_stop"));
     QVERIFY(!map->timeView->isHidden());
     QVERIFY(!map->gpsView->isHidden());
@@ -47,7 +48,7 @@ void RecordingRestoreTest::launchGoesOnWithTheStoredRouteKey()
     QVERIFY(runMainQueueUntil([map] { return map->recorder().storedPointCount() == 1; }, 5000));
 
     std::optional<QVariant> route;
-    Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList")).child(key)
+    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList).child(key)
         .observeSingleEvent(DataEventType::Value, [&route](const DataSnapshot &snapshot) { route = snapshot.value(); });
     QVERIFY(runMainQueueUntil([&] { return route.has_value(); }, 5000));
     const QVariantMap records = route->toMap();

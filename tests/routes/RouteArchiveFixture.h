@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -34,7 +35,7 @@ struct RouteArchiveFixture
 
     static DatabaseReference routes()
     {
-        return Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList"));
+        return Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList);
     }
 
     // Replaces the whole route tree; a null value empties it.

@@ -1,6 +1,6 @@
 #include "RouteArchiveFixture.h"
 #include "routes/RouteDetailBuilder.h"
-#include "routes/SelectedRoute.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/map/MKAnnotationView.h"
 #include "platform/map/MKMultiPolyline.h"
@@ -8,13 +8,51 @@
 #include "platform/map/MKPolyline.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
+
+#include <QThread>
+#include <mutex>
 
 namespace {
 QVariantMap point(const QVariant &order, const QString &speed, const QString &time, const QString &xy,
                   const QString &unit = QStringLiteral("km/h"))
 {
     return {{"Order", order}, {"Speed", speed}, {"Time", time}, {"XY", xy}, {"UnitLabel", unit}};
+}
+
+// Stands in for the database file behind a deferred route: gives one answer and notes the
+// threads it was asked on.
+class ThreadNotingSource final : public SnapshotSource
+{
+public:
+    explicit ThreadNotingSource(Loaded answer) : m_answer(std::move(answer)) {}
+
+    Loaded load(const DatabasePath &) const override
+    {
+        std::lock_guard lock(m_mutex);
+        m_threads << QThread::currentThread();
+        return m_answer;
+    }
+
+    QList<QThread *> threads() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
+
+private:
+    Loaded m_answer;
+    mutable std::mutex m_mutex;
+    mutable QList<QThread *> m_threads;
+};
+
+// The route as the list hands it over: a child of a read whose values are still in the source.
+DataSnapshot deferredRoute(std::shared_ptr<const SnapshotSource> source)
+{
+    const DataSnapshot routes = DataSnapshot::withChildrenOnDemand(DatabasePath({QStringLiteral("install-1"), DatabaseNames::RouteList}),
+                                                                   {"1718352000-Trip"}, std::move(source));
+    return routes.children().constFirst();
 }
 
 struct Shown
@@ -57,12 +95,14 @@ private slots:
     void oddRoutesShowNoNonsenseFigure();
     void markersAndTrackAreDrawnAsSpecified();
     void shareOffersThePicture();
+    void pointsAreLoadedOffTheMainThread();
+    void failedLoadSaysTheRoutesCouldNotBeRead();
 
 private:
     RouteDetailViewController *openDetail(const std::optional<QVariantMap> &route)
     {
-        selectedRoute() = route;
-        RouteDetailViewController *detail = RouteDetailBuilder::make();
+        RouteDetailViewController *detail =
+            RouteDetailBuilder::make(DataSnapshot(QStringLiteral("1718352000-Trip"), route ? QVariant(*route) : QVariant()));
         return m_app.show(detail) ? detail : nullptr;
     }
 
@@ -94,7 +134,7 @@ void RouteDetailTest::pointsInAnyOrderAreSortedBeforeAnythingIsShown()
 
 void RouteDetailTest::recordedUnitIsKeptWhateverTheSetting()
 {
-    UserDefaults::standard().setString(QStringLiteral("speedtextValue"), QStringLiteral("km/h"));
+    UserDefaults::standard().setString(DefaultsKeys::SpeedUnit, QStringLiteral("km/h"));
     RouteDetailViewController *detail = openDetail(QVariantMap{
         {"a", point(1, "20", "14.06.2024 08:00", "29.0,41.0", "mph")},
         {"b", point(2, "40", "15.06.2024 10:05", "29.0,41.0", "mph")},
@@ -240,6 +280,35 @@ void RouteDetailTest::shareOffersThePicture()
     detail->dismissViewControllerAnimated(false);
     detail->backButton->touchUpInside();
     QCOMPARE(m_app.navigation->viewControllers().size(), 1);
+}
+
+void RouteDetailTest::pointsAreLoadedOffTheMainThread()
+{
+    const QVariantMap route{
+        {"a", point(1, "10", "14.06.2024 08:00", "29.0,41.0", "mph")},
+        {"b", point(2, "30", "14.06.2024 08:40", "29.0,41.001", "mph")},
+    };
+    auto source = std::make_shared<ThreadNotingSource>(SnapshotSource::Loaded{route, std::nullopt});
+    RouteDetailViewController *detail = RouteDetailBuilder::make(deferredRoute(source));
+    QVERIFY(m_app.show(detail));
+    QCOMPARE(shown(detail).speeds, QStringList({"10", "20", "30"}));
+    QCOMPARE(shown(detail).unit, QStringLiteral("mph"));
+    QCOMPARE(source->threads().size(), 1);
+    QVERIFY(source->threads().constFirst() != QCoreApplication::instance()->thread());
+}
+
+void RouteDetailTest::failedLoadSaysTheRoutesCouldNotBeRead()
+{
+    const DatabaseError error{DatabaseError::Kind::StorageFailure, QStringLiteral("disk I/O error")};
+    auto source = std::make_shared<ThreadNotingSource>(SnapshotSource::Loaded{QVariant(), error});
+    RouteDetailViewController *detail = RouteDetailBuilder::make(deferredRoute(source));
+    QVERIFY(m_app.show(detail));
+    auto *alert = qobject_cast<UIAlertController *>(detail->presentedViewController());
+    QVERIFY(alert);
+    QCOMPARE(alert->message(), localized(QStringLiteral("Your routes could not be read.")) + "\ndisk I/O error");
+    QCOMPARE(shown(detail).speeds, QStringList({"0", "0", "0"}));
+    QVERIFY(detail->mapView->overlays().isEmpty());
+    detail->dismissViewControllerAnimated(false);
 }
 
 QTEST_MAIN(RouteDetailTest)

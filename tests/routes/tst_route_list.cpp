@@ -3,7 +3,6 @@
 #include "routes/RouteListBuilder.h"
 #include "routes/RouteListOrder.h"
 #include "routes/RouteListTableViewCell.h"
-#include "routes/SelectedRoute.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
 #include "support/MessageLog.h"
@@ -190,25 +189,25 @@ void RouteListTest::failedReadHidesTheOverlayAndSaysSo()
 void RouteListTest::openingARouteHandsItToTheDetail_data()
 {
     QTest::addColumn<QVariant>("route");
-    QTest::addColumn<bool>("isDictionary");
-    QTest::newRow("points") << QVariant(QVariantMap{{"p1", point(1)}, {"p2", point(2)}}) << true;
-    QTest::newRow("plain value") << QVariant(QStringLiteral("not a route")) << false;
+    QTest::addColumn<QString>("maxSpeed");
+    QTest::newRow("points") << QVariant(QVariantMap{{"p1", point(1)}, {"p2", point(2)}}) << "10";
+    QTest::newRow("plain value") << QVariant(QStringLiteral("not a route")) << "0";
 }
 
 void RouteListTest::openingARouteHandsItToTheDetail()
 {
     QFETCH(QVariant, route);
-    QFETCH(bool, isDictionary);
+    QFETCH(QString, maxSpeed);
     QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Pick", route}}));
     RouteListViewController *list = openList();
     QVERIFY(list);
-    selectedRoute() = QVariantMap{{"stale", point(9)}};
     list->didSelectRow(list->tableView, 0);
-    QVERIFY(qobject_cast<RouteDetailViewController *>(m_app.navigation->topViewController()));
-    QCOMPARE(selectedRoute().has_value(), isDictionary);
-    if (isDictionary)
-        QCOMPARE(QVariant(*selectedRoute()), route);
-    QVERIFY(RouteArchiveFixture::settle(list));
+    auto *detail = qobject_cast<RouteDetailViewController *>(m_app.navigation->topViewController());
+    QVERIFY(detail);
+    QCOMPARE(detail->route.key(), QStringLiteral("1718352000-Pick"));
+    QVERIFY(RouteArchiveFixture::settle(detail));
+    QCOMPARE(detail->maxSpeedLabel->text(), maxSpeed);
+    QCOMPARE(detail->maxSpeedUnitLabel->text(), QStringLiteral("km/h"));
 }
 
 void RouteListTest::failedDeferredRouteReadSaysSoInsteadOfAnEmptyRoute()

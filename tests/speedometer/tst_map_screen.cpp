@@ -9,6 +9,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIStackView.h"
+#include "screenkit/StoredNames.h"
 #include "speedometer/MapBuilder.h"
 #include "speedometer/MapViewController.h"
 #include "support/TestDataDirectory.h"
@@ -16,8 +17,8 @@
 #include <QTest>
 
 namespace {
-const QString UnitKey = QStringLiteral("speedtextValue");
-const QString ModeKey = QStringLiteral("mainType");
+const QString &UnitKey = DefaultsKeys::SpeedUnit;
+const QString &ModeKey = DefaultsKeys::DisplayMode;
 
 void deliverFix(double speed, double accuracy)
 {

@@ -1,4 +1,5 @@
 #include "menu/kReviewMe.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestDataDirectory.h"
 
@@ -30,12 +31,12 @@ void ReviewPromptTest::countsLoadsUpToTheThreshold()
     QFETCH(qint64, finalCount);
     TestDataDirectory data;
     if (stored >= 0)
-        UserDefaults::standard().setInteger(QStringLiteral("noOfLaunches"), stored);
+        UserDefaults::standard().setInteger(DefaultsKeys::LaunchCount, stored);
     QList<bool> seen;
     for (int load = 0; load < answers.size(); ++load)
-        seen << kReviewMe(QStringLiteral("noOfLaunches")).shouldRequestReview(2);
+        seen << kReviewMe(DefaultsKeys::LaunchCount).shouldRequestReview(2);
     QCOMPARE(seen, answers);
-    QCOMPARE(UserDefaults::standard().integer(QStringLiteral("noOfLaunches")), finalCount);
+    QCOMPARE(UserDefaults::standard().integer(DefaultsKeys::LaunchCount), finalCount);
 }
 
 QTEST_GUILESS_MAIN(ReviewPromptTest)

@@ -1,4 +1,5 @@
 #include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -63,7 +64,7 @@ QVariantMap RouteRecorderTest::storedRecords(const QString &routeKey, int count)
     if (!runMainQueueUntil([&] { return m_recorder->storedPointCount() >= count; }, 5000))
         return {};
     std::optional<QVariant> value;
-    Database::database()->reference().child(QStringLiteral("install-1/RecordList")).child(routeKey)
+    Database::database()->reference().child(QStringLiteral("install-1")).child(DatabaseNames::RouteList).child(routeKey)
         .observeSingleEvent(DataEventType::Value, [&value](const DataSnapshot &snapshot) { value = snapshot.value(); });
     if (!runMainQueueUntil([&] { return value.has_value(); }, 5000))
         QTest::qFail("the stored records were never read", __FILE__, __LINE__);
@@ -79,7 +80,7 @@ void RouteRecorderTest::thirdDistantFixWritesTheSecond()
 {
     m_recorder->start(Key);
     QVERIFY(m_recorder->isRecording());
-    QCOMPARE(UserDefaults::standard().string(QStringLiteral("recordName")), Key);
+    QCOMPARE(UserDefaults::standard().string(DefaultsKeys::RecordingRoute), Key);
 
     RouteRecorder::Progress progress = deliver(47.0);
     QVERIFY(!progress.segment && !progress.pointWritten);
@@ -132,7 +133,7 @@ void RouteRecorderTest::stopForgetsTheRunAndTheKey()
         deliver(latitude);
     m_recorder->stop();
     QVERIFY(!m_recorder->isRecording());
-    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("recordName")));
+    QVERIFY(!UserDefaults::standard().contains(DefaultsKeys::RecordingRoute));
     QCOMPARE(m_recorder->order(), 0);
     QCOMPARE(m_recorder->totalDistance(), 0.0);
     QCOMPARE(m_recorder->collectedCount(), 0);
@@ -151,7 +152,7 @@ void RouteRecorderTest::restoreGoesOnUnderTheStoredKey()
 {
     QVERIFY(!m_recorder->restore());
     const QString key = QStringLiteral("1718352000-Left");
-    UserDefaults::standard().setString(QStringLiteral("recordName"), key);
+    UserDefaults::standard().setString(DefaultsKeys::RecordingRoute, key);
     RouteRecorder restored(UserDefaults::standard(), Database::database()->reference());
     QVERIFY(restored.restore());
     QCOMPARE(restored.routeKey(), key);

@@ -10,6 +10,7 @@
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/LocationService.h"
 #include "platform/ui/UIAlertController.h"
+#include "screenkit/StoredNames.h"
 #include "speedometer/MapViewController.h"
 
 #include <QJsonDocument>
@@ -59,7 +60,7 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
 
     // A recording left running by an earlier drive (or a killed app) goes on under its key.
     QString recordError;
-    if (!line.record.isEmpty() && !UserDefaults::standard().contains(QStringLiteral("recordName"))
+    if (!line.record.isEmpty() && !UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)
         && !MapScreenDriver::startRecording(map, line.record, &recordError)) {
         err << "tachora: " << recordError << '\n';
         return 2;

@@ -3,6 +3,7 @@
 #include "OnboardingDriver.h"
 #include "app/AppContainer.h"
 #include "app/AppDelegate.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PlatformPermissions.h"
@@ -22,7 +23,7 @@ constexpr int StepTimeoutMs = 5000;
 constexpr int FirstScreensTimeoutMs = 10000;
 // The map screen asks for tracking a second after it loaded.
 constexpr int TrackingPromptWaitMs = 2000;
-const QString RecordKey = QStringLiteral("recordName");
+const QString &RecordKey = DefaultsKeys::RecordingRoute;
 
 bool isRecording()
 {
@@ -108,7 +109,7 @@ bool MapScreenDriver::answerAlert(UIAlertController *alert, const QString &title
 
 bool MapScreenDriver::switchUnit(MapViewController *map, const QString &unit)
 {
-    const auto stored = [] { return UserDefaults::standard().string(QStringLiteral("speedtextValue")); };
+    const auto stored = [] { return UserDefaults::standard().string(DefaultsKeys::SpeedUnit); };
     if (stored() == unit)
         return true;
     map->topStackView->rendererDidTap();

@@ -12,13 +12,13 @@ struct DataSnapshot::Deferred
     std::shared_ptr<const SnapshotSource> source;
     DatabasePath path;
     std::optional<QStringList> childKeys;
-    std::once_flag loaded;
-    QVariant value;
+    std::once_flag once;
+    SnapshotSource::Loaded loaded;
 
-    const QVariant &load()
+    const SnapshotSource::Loaded &load()
     {
-        std::call_once(loaded, [this] { value = source->load(path); });
-        return value;
+        std::call_once(once, [this] { loaded = source->load(path); });
+        return loaded;
     }
 };
 
@@ -44,7 +44,12 @@ DataSnapshot DataSnapshot::deferredChild(const QString &key) const
 
 QVariant DataSnapshot::value() const
 {
-    return m_deferred ? m_deferred->load() : m_value;
+    return load().value;
+}
+
+SnapshotSource::Loaded DataSnapshot::load() const
+{
+    return m_deferred ? m_deferred->load() : SnapshotSource::Loaded{m_value, std::nullopt};
 }
 
 QList<DataSnapshot> DataSnapshot::children() const

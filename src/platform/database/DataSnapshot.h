@@ -27,8 +27,11 @@ public:
 
     // The node's last path component; empty for the root.
     QString key() const { return m_key; }
-    // Loads the value first when it was deferred.
+    // Loads the value first when it was deferred; null when that load failed.
     QVariant value() const;
+    // The value with the error of a deferred load that failed. A deferred load reads the
+    // database file, so callers on the main thread use value() only on small nodes.
+    SnapshotSource::Loaded load() const;
     bool exists() const { return m_deferred || m_value.isValid(); }
 
     // The children in the hosted database's key order; none for a leaf or a missing node.

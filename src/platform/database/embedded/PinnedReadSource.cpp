@@ -22,11 +22,13 @@ PinnedReadSource::Result PinnedReadSource::read(const QString &filePath, const D
     return {DataSnapshot::withChildrenOnDemand(path, std::move(listing.childKeys), std::move(source)), std::nullopt};
 }
 
-QVariant PinnedReadSource::load(const DatabasePath &path) const
+SnapshotSource::Loaded PinnedReadSource::load(const DatabasePath &path) const
 {
     std::lock_guard lock(m_mutex);
     SqliteTreeStore::ReadResult result = m_store.read(path);
-    if (result.error)
+    if (result.error) {
         qCWarning(lcPinnedRead).noquote() << result.error->message;
-    return result.value;
+        return {QVariant(), result.error};
+    }
+    return {result.value, std::nullopt};
 }

@@ -25,7 +25,7 @@ public:
     // so the read sees every write made before it.
     static Result read(const QString &filePath, const DatabasePath &path);
 
-    QVariant load(const DatabasePath &path) const override;
+    Loaded load(const DatabasePath &path) const override;
 
 private:
     PinnedReadSource() = default;

@@ -1,7 +1,0 @@
-#include "SelectedRoute.h"
-
-std::optional<QVariantMap> &selectedRoute()
-{
-    static std::optional<QVariantMap> route;
-    return route;
-}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The names the app keeps its state under: user-defaults keys and database path components.
+// Installs in use wrote their data under these names, so they stay as they are.
+namespace DefaultsKeys {
+// "km/h" or "mph", the readout's unit.
+inline const QString SpeedUnit = QStringLiteral("speedtextValue");
+// "mapScreen" or "speedScreen", the map screen's display mode.
+inline const QString DisplayMode = QStringLiteral("mainType");
+// The route key of the recording that runs; absent when none runs.
+inline const QString RecordingRoute = QStringLiteral("recordName");
+// How many times the map screen was opened, for the review prompt.
+inline const QString LaunchCount = QStringLiteral("noOfLaunches");
+// This installation's node key in the database.
+inline const QString Install = QStringLiteral("childByAutoId");
+}
+
+namespace DatabaseNames {
+// Below the install's node: one child per recorded route, keyed by its route key.
+inline const QString RouteList = QStringLiteral("RecordList");
+}
