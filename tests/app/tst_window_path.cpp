@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,15 @@ private:
 };
 
 // The app in its window, as a user starts it, seen and touched through the X server.
+// An installation that has been through the first-run screens once: the window starts on the
+// map screen, which asks for location itself.
+void writeWalkthroughClosed(const QString &dataDir)
+{
+    QFile defaults(dataDir + QStringLiteral("/defaults.json"));
+    QVERIFY(defaults.open(QIODevice::WriteOnly));
+    defaults.write(R"({"helpScreen1": {"type": "integer", "value": 1}})");
+}
+
 class WindowApp
 {
 public:
@@ -230,6 +240,7 @@ private slots:
         VirtualDisplay display;
         QVERIFY(display.start());
         QTemporaryDir dataDir;
+        writeWalkthroughClosed(dataDir.path());
         WindowApp app(display.name(), dataDir.path(), {QStringLiteral("--gps"), QStringLiteral("nmea:") + Fixture});
         QVERIFY(app.findWindow());
 
