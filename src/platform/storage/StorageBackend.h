@@ -18,6 +18,7 @@ class StorageBackend
 public:
     using MetadataCompletion = std::function<void(std::optional<StorageMetadata> metadata, std::optional<StorageError> error)>;
     using UrlCompletion = std::function<void(std::optional<QUrl> url, std::optional<StorageError> error)>;
+    using Completion = std::function<void(std::optional<StorageError> error)>;
 
     virtual ~StorageBackend() = default;
 
@@ -25,4 +26,6 @@ public:
     virtual void put(const QString &fullPath, const QByteArray &data, MetadataCompletion done) = 0;
     // The address the object can be downloaded from.
     virtual void downloadUrl(const QString &fullPath, UrlCompletion done) = 0;
+    // Removes the object; NotFound when there is none.
+    virtual void remove(const QString &fullPath, Completion done) = 0;
 };

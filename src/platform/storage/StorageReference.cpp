@@ -36,3 +36,12 @@ void StorageReference::downloadURL(UrlCompletion completion) const
     }
     m_backend->downloadUrl(m_fullPath, std::move(completion));
 }
+
+void StorageReference::deleteObject(Completion completion) const
+{
+    if (auto error = StoragePath::validationError(m_fullPath)) {
+        DispatchQueue::main().async([completion, error] { completion(error); });
+        return;
+    }
+    m_backend->remove(m_fullPath, std::move(completion));
+}

@@ -12,6 +12,7 @@ class StorageReference
 public:
     using MetadataCompletion = StorageBackend::MetadataCompletion;
     using UrlCompletion = StorageBackend::UrlCompletion;
+    using Completion = StorageBackend::Completion;
 
     StorageReference(std::shared_ptr<StorageBackend> backend, QString fullPath);
 
@@ -27,6 +28,8 @@ public:
     void putData(const QByteArray &data, MetadataCompletion completion) const;
     // The address of the stored object.
     void downloadURL(UrlCompletion completion) const;
+    // Removes the stored object.
+    void deleteObject(Completion completion) const;
 
 private:
     std::shared_ptr<StorageBackend> m_backend;

@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -54,5 +55,21 @@ void EmbeddedStorageBackend::downloadUrl(const QString &fullPath, UrlCompletion 
                 done(std::nullopt, StorageError{StorageError::Kind::NotFound,
                                                 QStringLiteral("No object named \"%1\" in the store").arg(fullPath)});
         });
+    });
+}
+
+void EmbeddedStorageBackend::remove(const QString &fullPath, Completion done)
+{
+    const QString filePath = QDir(m_folder).filePath(fullPath);
+    DispatchQueue::global().async([filePath, fullPath, done = std::move(done)] {
+        std::optional<StorageError> error;
+        QFile file(filePath);
+        if (!QFileInfo(filePath).isFile())
+            error = StorageError{StorageError::Kind::NotFound,
+                                 QStringLiteral("No object named \"%1\" in the store").arg(fullPath)};
+        else if (!file.remove())
+            error = StorageError{StorageError::Kind::StorageFailure,
+                                 QStringLiteral("Could not remove \"%1\": %2").arg(fullPath, file.errorString())};
+        DispatchQueue::main().async([done, error] { done(error); });
     });
 }

@@ -14,6 +14,7 @@ public:
 
     void put(const QString &fullPath, const QByteArray &data, MetadataCompletion done) override;
     void downloadUrl(const QString &fullPath, UrlCompletion done) override;
+    void remove(const QString &fullPath, Completion done) override;
 
 private:
     QString m_folder;
