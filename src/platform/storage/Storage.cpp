@@ -52,12 +52,17 @@ std::optional<StorageError> Storage::configure(const QString &url)
 
     // One instance per folder, kept until the process ends, so references stay valid.
     static std::map<QString, std::unique_ptr<Storage>> byFolder;
-    const QString folder = DataDirectory::filePath(kStoreFolderName);
+    const QString folder = embeddedFolder();
     std::unique_ptr<Storage> &instance = byFolder[folder];
     if (!instance)
         instance.reset(new Storage(kEmbeddedAddress, std::make_shared<EmbeddedStorageBackend>(folder)));
     defaultInstance() = instance.get();
     return std::nullopt;
+}
+
+QString Storage::embeddedFolder()
+{
+    return DataDirectory::filePath(kStoreFolderName);
 }
 
 StorageReference Storage::reference() const
