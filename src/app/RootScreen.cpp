@@ -1,4 +1,7 @@
 #include "AppDelegate.h"
+#include "CloudConfiguration.h"
+#include "gallery/PhotoViewBuilder.h"
+#include "gallery/PhotoViewViewController.h"
 #include "onboarding/LaunchScreenViewController.h"
 #include "platform/ui/UIStoryboard.h"
 #include "routes/RouteListBuilder.h"
@@ -9,7 +12,10 @@
 namespace {
 UIViewController *makeMapScreen()
 {
-    return MapBuilder::make({.archive = [] { return RouteListBuilder::make(); }});
+    return MapBuilder::make({
+        .archive = [] { return RouteListBuilder::make(); },
+        .photos = [] { return PhotoViewBuilder::make(buildSetting(QStringLiteral("PhotoDatabaseURL"))); },
+    });
 }
 }
 

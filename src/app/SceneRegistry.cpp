@@ -1,5 +1,7 @@
 #include "SceneRegistry.h"
 
+#include "gallery/AddPhotoViewController.h"
+#include "gallery/PhotoViewViewController.h"
 #include "onboarding/LaunchScreenViewController.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
@@ -25,4 +27,6 @@ void registerScenes()
     scene<MapViewController>("Map", "MapViewController");
     scene<RouteListViewController>("RouteList", "RouteListViewController");
     scene<RouteDetailViewController>("RouteDetail", "RouteDetailViewController");
+    scene<PhotoViewViewController>("PhotoView", "PhotoViewViewController");
+    scene<AddPhotoViewController>("AddPhoto", "AddPhotoViewController");
 }
