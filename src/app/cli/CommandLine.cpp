@@ -6,7 +6,7 @@
 namespace {
 const QStringList Commands = {QStringLiteral("drive"),    QStringLiteral("routes"),   QStringLiteral("route"),
                               QStringLiteral("db"),       QStringLiteral("moderate"), QStringLiteral("shots"),
-                              QStringLiteral("info")};
+                              QStringLiteral("info"),     QStringLiteral("gallery"),  QStringLiteral("submit-photo")};
 
 using Setter = std::function<bool(CommandLine &, const QString &)>;
 
@@ -27,6 +27,8 @@ const QHash<QString, Setter> &valueOptions()
         {QStringLiteral("--storage"), text(&CommandLine::storage)},
         {QStringLiteral("--out"), text(&CommandLine::out)},
         {QStringLiteral("--record"), text(&CommandLine::record)},
+        {QStringLiteral("--description"), text(&CommandLine::description)},
+        {QStringLiteral("--image"), text(&CommandLine::image)},
         {QStringLiteral("--unit"),
          [](CommandLine &line, const QString &value) {
              line.unit = value;
@@ -84,6 +86,7 @@ QString CommandLine::usage()
         "       tachora routes | tachora route N\n"
         "       tachora db get|set|remove PATH [JSON]\n"
         "       tachora moderate list|approve KEY|reject KEY\n"
+        "       tachora gallery | tachora submit-photo --description TEXT --image FILE\n"
         "       tachora shots --out DIR\n"
         "       tachora info\n");
 }

@@ -16,6 +16,8 @@ struct CommandLine
     QString out;
     QString record;
     QString unit;
+    QString description;
+    QString image;
     double speedup = 1;
     bool keepRecording = false;
 

@@ -1,6 +1,7 @@
 #include "ShotsCommand.h"
 
 #include "CommandLine.h"
+#include "GalleryShots.h"
 #include "MapScreenDriver.h"
 #include "SampleTableViewController.h"
 #include "app/AppContainer.h"
@@ -168,6 +169,13 @@ std::vector<Shot> shots()
              if (UIActivityViewController *sheet = shareNewestRoute(base, map))
                  sheet->userDidChoose(QStringLiteral("Save Image"));
          }},
+        {QStringLiteral("gallery-empty"), [](UIViewController *, MapViewController *map) { GalleryShots::emptyGallery(map); }},
+        {QStringLiteral("gallery"), [](UIViewController *, MapViewController *map) { GalleryShots::galleryWithCards(map); }},
+        {QStringLiteral("gallery-viewer"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::fullScreenViewer(map); }},
+        {QStringLiteral("add-photo"), [](UIViewController *, MapViewController *map) { GalleryShots::submission(map); }},
+        {QStringLiteral("add-photo-chooser"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::sourceChooser(map); }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));

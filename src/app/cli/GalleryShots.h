@@ -1,0 +1,15 @@
+#pragma once
+
+class MapViewController;
+
+// The photo screens for `tachora shots`, opened from the map screen as a user would.
+namespace GalleryShots {
+
+void emptyGallery(MapViewController *map);
+// Stores a few approved photos of our own making first.
+void galleryWithCards(MapViewController *map);
+void submission(MapViewController *map);
+void sourceChooser(MapViewController *map);
+void fullScreenViewer(MapViewController *map);
+
+}
