@@ -2,6 +2,7 @@
 
 #include "PhotoObjectName.h"
 #include "PhotoRecord.h"
+#include "screenkit/DarkColor.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/UtilsClass.h"
 #include "platform/database/Database.h"
@@ -53,6 +54,10 @@ AddPhotoViewController::AddPhotoViewController(QObject *parent)
       uploadButton(outlet<UIButton>(QStringLiteral("uploadButton")))
 {
     uploadButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { askPrayer(); });
+    uploadButton->setBackgroundColor(darkColor());
+    uploadButton->setCornerRadius(12);
+    imageTitleLabel->setTextColor(darkColor());
+    imageDescTextFiled->setTextColor(darkColor());
 }
 
 void AddPhotoViewController::viewDidLoad()

@@ -4,6 +4,7 @@
 #include "AddPhotoViewController.h"
 #include "GalleryList.h"
 #include "PhotoCollectionViewCell.h"
+#include "screenkit/DarkColor.h"
 #include "screenkit/LoadingOverlay.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -34,9 +35,12 @@ PhotoViewViewController::PhotoViewViewController(QObject *parent)
     // The layout connects the grid to this screen and holds its one prototype cell.
     collectionView->setDataSource(this);
     collectionView->setDelegate(this);
-    collectionView->setSpacing(0);
+    // With the layout's 9-point side margins, two cards and their spacing fill a row.
+    collectionView->setSpacing(16);
     collectionView->registerCell(PhotoCollectionViewCell::ReuseIdentifier, [] { return new PhotoCollectionViewCell; });
     addButton->setImage(QStringLiteral("ic_add"));
+    addButton->setBackgroundColor(darkColor());
+    addButton->setCornerRadius(28);
     addButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { askPrayer(); });
 }
 

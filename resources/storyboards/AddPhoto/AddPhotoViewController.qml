@@ -13,15 +13,10 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24; topMargin: 40 }
         spacing: 16
         KitLabel { width: parent.width; height: 28; view: root.o.imageTitleLabel || null }
-        Rectangle {
-            width: parent.width; height: 52; radius: 12
-            color: "white"; border.color: "#d1d1d6"
-            KitTextField { anchors { fill: parent; leftMargin: 14; rightMargin: 14 } view: root.o.imageDescTextFiled || null }
-        }
+        KitTextField { width: parent.width; height: 52; view: root.o.imageDescTextFiled || null }
         KitButton {
             width: parent.width; height: 52
             view: root.o.uploadButton || null
-            Component.onCompleted: if (view) { view.cornerRadius = 12; view.backgroundColor = "#1d1937" }
         }
     }
 }

@@ -13,12 +13,10 @@ Item {
     KitCollection {
         anchors { fill: parent; leftMargin: 9; rightMargin: 9; topMargin: 8 }
         view: root.o.collectionView || null
-        Component.onCompleted: if (view) view.spacing = 16
     }
     KitButton {
         anchors { right: parent.right; bottom: parent.bottom; rightMargin: 24; bottomMargin: 32 }
         width: 56; height: 56
         view: root.o.addButton || null
-        Component.onCompleted: if (view) { view.cornerRadius = 28; view.backgroundColor = "#1d1937" }
     }
 }

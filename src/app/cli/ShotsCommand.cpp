@@ -156,6 +156,13 @@ std::vector<Shot> shots()
         {QStringLiteral("empty-table"),
          [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
         {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
+        {QStringLiteral("gallery-empty"), [](UIViewController *, MapViewController *map) { GalleryShots::emptyGallery(map); }},
+        {QStringLiteral("gallery"), [](UIViewController *, MapViewController *map) { GalleryShots::galleryWithCards(map); }},
+        {QStringLiteral("gallery-viewer"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::fullScreenViewer(map); }},
+        {QStringLiteral("add-photo"), [](UIViewController *, MapViewController *map) { GalleryShots::submission(map); }},
+        {QStringLiteral("add-photo-chooser"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::sourceChooser(map); }},
         {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
         {QStringLiteral("route-list"),
          [](UIViewController *, MapViewController *map) {
@@ -169,13 +176,6 @@ std::vector<Shot> shots()
              if (UIActivityViewController *sheet = shareNewestRoute(base, map))
                  sheet->userDidChoose(QStringLiteral("Save Image"));
          }},
-        {QStringLiteral("gallery-empty"), [](UIViewController *, MapViewController *map) { GalleryShots::emptyGallery(map); }},
-        {QStringLiteral("gallery"), [](UIViewController *, MapViewController *map) { GalleryShots::galleryWithCards(map); }},
-        {QStringLiteral("gallery-viewer"),
-         [](UIViewController *, MapViewController *map) { GalleryShots::fullScreenViewer(map); }},
-        {QStringLiteral("add-photo"), [](UIViewController *, MapViewController *map) { GalleryShots::submission(map); }},
-        {QStringLiteral("add-photo-chooser"),
-         [](UIViewController *, MapViewController *map) { GalleryShots::sourceChooser(map); }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
