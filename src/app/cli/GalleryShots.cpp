@@ -5,9 +5,11 @@
 #include "gallery/PhotoRecord.h"
 #include "gallery/PhotoViewViewController.h"
 #include "platform/database/Database.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
@@ -125,4 +127,15 @@ void GalleryShots::fullScreenViewer(MapViewController *map)
         gallery->collectionView->userDidSelect(0);
         runMainQueueFor(1500);
     }
+}
+
+void GalleryShots::photoLibrary(MapViewController *map)
+{
+    AddPhotoViewController *screen = openSubmission(map);
+    if (!screen)
+        return;
+    screen->uploadButton->touchUpInside();
+    if (auto *chooser = qobject_cast<UIAlertController *>(screen->presentedViewController()))
+        chooser->tapAction(localized(QStringLiteral("Add from Gallery")));
+    runMainQueueFor(800);
 }

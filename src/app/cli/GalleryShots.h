@@ -11,5 +11,7 @@ void galleryWithCards(MapViewController *map);
 void submission(MapViewController *map);
 void sourceChooser(MapViewController *map);
 void fullScreenViewer(MapViewController *map);
+// The photo library's file dialog, opened from the source chooser.
+void photoLibrary(MapViewController *map);
 
 }

@@ -180,6 +180,9 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
+        // Last: the platform's file dialog stays drawn after its picker has gone.
+        {QStringLiteral("add-photo-library"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},
     };
 }
 

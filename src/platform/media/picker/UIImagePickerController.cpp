@@ -4,6 +4,7 @@
 
 #include <QCamera>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QImageCapture>
 #include <QImageReader>
@@ -47,7 +48,7 @@ bool UIImagePickerController::isSourceTypeAvailable(SourceType sourceType)
 QUrl UIImagePickerController::libraryFolder() const
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     return QUrl::fromLocalFile(folder);
 }

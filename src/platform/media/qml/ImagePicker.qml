@@ -19,7 +19,8 @@ Rectangle {
         onAccepted: root.controller.userDidPickFile(selectedFile)
         onRejected: root.controller.userDidCancel()
     }
-    onControllerChanged: if (controller && controller.sourceType === 0) library.open()
+    // Opened once the dialog's folder and filters have taken the controller's values.
+    onControllerChanged: if (controller && controller.sourceType === 0) Qt.callLater(library.open)
 
     Loader {
         anchors.fill: parent
