@@ -83,8 +83,8 @@ private slots:
     void chooserStyleFollowsTheIdiom_data();
     void chooserStyleFollowsTheIdiom();
     void submissionStoresRecordAndWaitsForApproval();
-    void failedUploadIsShownAndWritesNothing();
-    void failedWriteIsShownAndKeepsTheScreen();
+    void failedSubmissionIsShownAndKeepsTheScreen_data();
+    void failedSubmissionIsShownAndKeepsTheScreen();
     void emptiedDescriptionRemovesTheUpload();
     void fileThatIsNoPictureUploadsNothing();
     void itemsAreTwoColumnsOfFixedHeight();
@@ -266,15 +266,30 @@ void PhotoScreensTest::submissionStoresRecordAndWaitsForApproval()
     QCOMPARE(gallery->liveValue.first().message, QString(" Galata tower "));
 }
 
-void PhotoScreensTest::failedUploadIsShownAndWritesNothing()
+void PhotoScreensTest::failedSubmissionIsShownAndKeepsTheScreen_data()
 {
-    // A file where the images folder should be: the store cannot write the upload.
-    QDir().mkpath(Storage::embeddedFolder());
-    QFile blocker(QDir(Storage::embeddedFolder()).filePath("images"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QTest::addColumn<bool>("uploadFails");
+    QTest::newRow("upload") << true;
+    QTest::newRow("record write") << false;
+}
+
+void PhotoScreensTest::failedSubmissionIsShownAndKeepsTheScreen()
+{
+    QFETCH(bool, uploadFails);
     PhotoViewViewController *gallery = openGallery();
-    AddPhotoViewController *screen = openSubmission(gallery);
+    AddPhotoViewController *screen = nullptr;
+    if (uploadFails) {
+        // A file where the images folder should be: the store cannot write the upload.
+        QDir().mkpath(Storage::embeddedFolder());
+        QFile blocker(QDir(Storage::embeddedFolder()).filePath("images"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        screen = openSubmission(gallery);
+    } else {
+        // A database this build cannot reach fails every write.
+        screen = AddPhotoBuilder::make("https://photos.example.invalid/");
+        m_navigation->pushViewController(screen, false);
+    }
     pick(screen, "Harbour", writePicture("harbour.png"));
     QVERIFY(waitUntilSettled(screen, gallery));
 
@@ -284,23 +299,6 @@ void PhotoScreensTest::failedUploadIsShownAndWritesNothing()
     QCOMPARE(m_navigation->topViewController(), screen);
     QCOMPARE(loadingOverlay(screen), nullptr);
     QCOMPARE(screen->imageDescTextFiled->text(), QString("Harbour"));
-    QVERIFY(readLive().isEmpty());
-}
-
-void PhotoScreensTest::failedWriteIsShownAndKeepsTheScreen()
-{
-    PhotoViewViewController *gallery = openGallery();
-    // A database this build cannot reach fails every write.
-    AddPhotoViewController *screen = AddPhotoBuilder::make("https://photos.example.invalid/");
-    m_navigation->pushViewController(screen, false);
-    pick(screen, "Harbour", writePicture("harbour.png"));
-    QVERIFY(waitUntilSettled(screen, gallery));
-
-    UIAlertController *failure = alertOn(screen);
-    QVERIFY(failure);
-    QVERIFY(failure->message().startsWith("Your photo could not be sent."));
-    QCOMPARE(m_navigation->topViewController(), screen);
-    QCOMPARE(loadingOverlay(screen), nullptr);
     QVERIFY(readLive().isEmpty());
     // The screen is usable again: the next tap offers the sources.
     failure->tapAction("Ok");

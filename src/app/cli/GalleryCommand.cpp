@@ -1,6 +1,7 @@
 #include "GalleryCommand.h"
 
 #include "MapScreenDriver.h"
+#include "TopScreen.h"
 #include "gallery/AddPhotoViewController.h"
 #include "gallery/PhotoRecord.h"
 #include "gallery/PhotoViewViewController.h"
@@ -22,17 +23,6 @@
 
 namespace {
 constexpr int UploadTimeoutMilliseconds = 60000;
-
-template<typename Screen>
-Screen *waitForTopScreen(UINavigationController *navigation)
-{
-    Screen *screen = nullptr;
-    runMainQueueUntil([&] {
-        screen = qobject_cast<Screen *>(navigation->topViewController());
-        return screen && loadingOverlay(screen) == nullptr;
-    });
-    return screen && loadingOverlay(screen) == nullptr ? screen : nullptr;
-}
 
 // The gallery, opened with the map screen's photo button, once its first delivery is shown.
 PhotoViewViewController *openGallery(QTextStream &err)

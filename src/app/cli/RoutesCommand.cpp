@@ -1,6 +1,7 @@
 #include "RoutesCommand.h"
 
 #include "MapScreenDriver.h"
+#include "TopScreen.h"
 #include "screenkit/LoadingOverlay.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/map/MKAnnotation.h"
@@ -20,17 +21,6 @@
 #include <QJsonObject>
 
 namespace {
-
-template<typename Screen>
-Screen *waitForTopScreen(UINavigationController *navigation)
-{
-    Screen *screen = nullptr;
-    runMainQueueUntil([&] {
-        screen = qobject_cast<Screen *>(navigation->topViewController());
-        return screen && loadingOverlay(screen) == nullptr;
-    });
-    return screen && loadingOverlay(screen) == nullptr ? screen : nullptr;
-}
 
 // The route list, opened with the map screen's archive button, once its read is done.
 RouteListViewController *openRouteList(QTextStream &err)
