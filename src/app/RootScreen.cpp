@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 #include "CloudConfiguration.h"
+#include "gallery/PhotoViewBuilder.h"
+#include "gallery/PhotoViewViewController.h"
 #include "menu/MenuBuilder.h"
 #include "menu/MenuViewController.h"
 #include "onboarding/SplashBuilder.h"
@@ -30,7 +32,10 @@ UIViewController *makeMenuScreen(QPointer<MapViewController> map)
 
 UIViewController *makeMapScreen()
 {
-    MapViewController *map = MapBuilder::make({.archive = [] { return RouteListBuilder::make(); }});
+    MapViewController *map = MapBuilder::make({
+        .archive = [] { return RouteListBuilder::make(); },
+        .photos = [] { return PhotoViewBuilder::make(buildSetting(QStringLiteral("PhotoDatabaseURL"))); },
+    });
     map->screens.menu = [map = QPointer(map)] { return makeMenuScreen(map); };
     return map;
 }

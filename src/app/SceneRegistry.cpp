@@ -1,5 +1,7 @@
 #include "SceneRegistry.h"
 
+#include "gallery/AddPhotoViewController.h"
+#include "gallery/PhotoViewViewController.h"
 #include "menu/MenuViewController.h"
 #include "menu/SettingsViewController.h"
 #include "onboarding/LocationPermissionViewController.h"
@@ -39,4 +41,6 @@ void registerScenes()
     scene<RouteDetailViewController>("RouteDetail", "RouteDetailViewController");
     scene<MenuViewController>("Menu", "MenuViewController");
     scene<SettingsViewController>("Settings", "SettingsViewController");
+    scene<PhotoViewViewController>("PhotoView", "PhotoViewViewController");
+    scene<AddPhotoViewController>("AddPhoto", "AddPhotoViewController");
 }

@@ -3,8 +3,10 @@
 #include "CommandLine.h"
 #include "DatabaseCommand.h"
 #include "DriveCommand.h"
+#include "GalleryCommand.h"
 #include "InfoCommand.h"
 #include "MenuCommand.h"
+#include "ModerateCommand.h"
 #include "RoutesCommand.h"
 #include "ShotsCommand.h"
 #include "WindowCommand.h"
@@ -35,6 +37,12 @@ int runCommand(const CommandLine &line)
         return runDeleteAccountCommand(out, err);
     if (line.command == QLatin1String("db"))
         return runDatabaseCommand(line.arguments, out, err);
+    if (line.command == QLatin1String("moderate"))
+        return runModerateCommand(line.arguments, out, err);
+    if (line.command == QLatin1String("gallery"))
+        return runGalleryCommand(out, err);
+    if (line.command == QLatin1String("submit-photo"))
+        return runSubmitPhotoCommand(line.description, line.image, out, err);
     err << "tachora: \"" << line.command << "\" is not available in this version\n";
     return 2;
 }

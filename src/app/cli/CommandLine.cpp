@@ -123,6 +123,11 @@ const QHash<QString, Command> &commands()
         {QStringLiteral("menu"), {{}, {}, noArguments}},
         {QStringLiteral("settings"), {{}, {}, unitArgument}},
         {QStringLiteral("delete-account"), {{}, {}, noArguments}},
+        {QStringLiteral("gallery"), {{}, {}, noArguments}},
+        {QStringLiteral("submit-photo"),
+         {{QStringLiteral("--description"), QStringLiteral("--image")},
+          {QStringLiteral("--description"), QStringLiteral("--image")},
+          noArguments}},
     };
     return table;
 }
@@ -146,6 +151,8 @@ const QHash<QString, Setter> &valueOptions()
         {QStringLiteral("--storage"), text(&CommandLine::storage)},
         {QStringLiteral("--out"), text(&CommandLine::out)},
         {QStringLiteral("--record"), text(&CommandLine::record)},
+        {QStringLiteral("--description"), text(&CommandLine::description)},
+        {QStringLiteral("--image"), text(&CommandLine::image)},
         {QStringLiteral("--unit"),
          [](CommandLine &line, const QString &value) {
              line.unit = value;
@@ -290,6 +297,7 @@ QString CommandLine::usage()
         "       tachora db get|set|remove PATH [JSON]\n"
         "       tachora moderate list|approve KEY|reject KEY\n"
         "       tachora menu | tachora settings km/h|mph | tachora delete-account\n"
+        "       tachora gallery | tachora submit-photo --description TEXT --image FILE\n"
         "       tachora shots --out DIR\n"
         "       tachora info\n"
         "Every command also takes --data-dir DIR, --database URL and --storage URL.\n");

@@ -22,6 +22,8 @@ struct CommandLine
     QString out;
     QString record;
     QString unit;
+    QString description;
+    QString image;
     double speedup = 1;
     bool keepRecording = false;
     bool help = false; // --help: print the usage and nothing else

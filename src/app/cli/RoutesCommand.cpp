@@ -1,6 +1,7 @@
 #include "RoutesCommand.h"
 
 #include "MapScreenDriver.h"
+#include "TopScreen.h"
 #include "screenkit/LoadingOverlay.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/map/MKAnnotation.h"

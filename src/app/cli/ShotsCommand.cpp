@@ -1,6 +1,7 @@
 #include "ShotsCommand.h"
 
 #include "CommandLine.h"
+#include "GalleryShots.h"
 #include "MapScreenDriver.h"
 #include "SampleTableViewController.h"
 #include "app/AppContainer.h"
@@ -220,6 +221,13 @@ std::vector<Shot> shots()
         {QStringLiteral("empty-table"),
          [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
         {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
+        {QStringLiteral("gallery-empty"), [](UIViewController *, MapViewController *map) { GalleryShots::emptyGallery(map); }},
+        {QStringLiteral("gallery"), [](UIViewController *, MapViewController *map) { GalleryShots::galleryWithCards(map); }},
+        {QStringLiteral("gallery-viewer"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::fullScreenViewer(map); }},
+        {QStringLiteral("add-photo"), [](UIViewController *, MapViewController *map) { GalleryShots::submission(map); }},
+        {QStringLiteral("add-photo-chooser"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::sourceChooser(map); }},
         {QStringLiteral("menu"), [](UIViewController *base, MapViewController *map) { openMenu(base, map); }},
         {QStringLiteral("menu-share"),
          [](UIViewController *base, MapViewController *map) {
@@ -261,6 +269,9 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
+        // Last: the platform's file dialog stays drawn after its picker has gone.
+        {QStringLiteral("add-photo-library"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},
     };
 }
 

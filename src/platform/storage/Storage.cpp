@@ -62,6 +62,11 @@ std::optional<StorageError> Storage::configure(const QString &url)
     return std::nullopt;
 }
 
+QString Storage::embeddedFolder()
+{
+    return DataDirectory::filePath(kStoreFolderName);
+}
+
 StorageReference Storage::reference() const
 {
     return StorageReference(m_backend, QString());

@@ -22,6 +22,10 @@ public:
     // setting. Calling it again after DataDirectory::setPath re-opens the default in that folder.
     static std::optional<StorageError> configure(const QString &url);
 
+    // The folder of the embedded store in the current data directory; its download addresses
+    // point inside it.
+    static QString embeddedFolder();
+
     // The root of the store.
     StorageReference reference() const;
     QString url() const { return m_url; }

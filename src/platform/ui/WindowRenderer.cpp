@@ -1,5 +1,6 @@
 #include "WindowRenderer.h"
 
+#include "PictureItem.h"
 #include "UIWindow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -48,6 +49,7 @@ void WindowRenderer::registerTypes()
     registered = true;
     qmlRegisterSingletonType<Assets>("Tachora.UI", 1, 0, "Assets",
                                      [](QQmlEngine *, QJSEngine *) -> QObject * { return new Assets; });
+    qmlRegisterType<PictureItem>("Tachora.UI", 1, 0, "PictureItem");
 }
 
 void WindowRenderer::show()

@@ -3,6 +3,7 @@
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 

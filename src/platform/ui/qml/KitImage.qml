@@ -1,8 +1,12 @@
 import QtQuick
 import Tachora.UI
 
+// An image view: its asset or local address, and over it the picture handed over in code,
+// which fades in (and the asset out) when it arrives.
 KitView {
     id: root
+    readonly property bool hasPicture: root.view ? root.view.hasPicture : false
+    readonly property int fadeMs: root.view ? root.view.pictureFadeSeconds * 1000 : 0
     Image {
         anchors.fill: parent
         source: !root.view ? "" : (root.view.imageName !== "" ? Assets.imageUrl(root.view.imageName) : root.view.imageUrl)
@@ -11,5 +15,13 @@ KitView {
                   : [Image.Stretch, Image.PreserveAspectFit, Image.PreserveAspectCrop][root.view.contentMode]
         asynchronous: root.view ? root.view.imageName === "" : false
         smooth: true
+        opacity: root.hasPicture ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
+    }
+    PictureItem {
+        anchors.fill: parent
+        view: root.view
+        opacity: root.hasPicture ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: root.fadeMs } }
     }
 }

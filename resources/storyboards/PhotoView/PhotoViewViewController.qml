@@ -1,0 +1,22 @@
+import QtQuick
+import "qrc:/ui"
+
+// The gallery: the grid of cards over the whole screen and the round add button.
+Item {
+    id: root
+    property var controller: null
+    property var outlets: null
+    readonly property var o: outlets ? outlets : ({})
+
+    Rectangle { anchors.fill: parent; color: "#f2f2f7" }
+    // With the flow layout's 16-point spacing these margins leave room for two cards a row.
+    KitCollection {
+        anchors { fill: parent; leftMargin: 9; rightMargin: 9; topMargin: 8 }
+        view: root.o.collectionView || null
+    }
+    KitButton {
+        anchors { right: parent.right; bottom: parent.bottom; rightMargin: 24; bottomMargin: 32 }
+        width: 56; height: 56
+        view: root.o.addButton || null
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class MapViewController;
+
+// The photo screens for `tachora shots`, opened from the map screen as a user would.
+namespace GalleryShots {
+
+void emptyGallery(MapViewController *map);
+// Stores a few approved photos of our own making first.
+void galleryWithCards(MapViewController *map);
+void submission(MapViewController *map);
+void sourceChooser(MapViewController *map);
+void fullScreenViewer(MapViewController *map);
+// The photo library's file dialog, opened from the source chooser.
+void photoLibrary(MapViewController *map);
+
+}

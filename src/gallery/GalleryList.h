@@ -1,0 +1,18 @@
+#pragma once
+
+#include "LiveImage.h"
+
+#include "platform/database/DataSnapshot.h"
+
+#include <QList>
+
+// What the gallery shows of one delivery of "Live": the records that parse, newest first
+// (records with the same time keep the database's order; records without a time come last),
+// of which only the approved ones (approve of at least 1).
+namespace GalleryList {
+
+QList<LiveImage> records(const DataSnapshot &live);
+QList<LiveImage> newestFirst(QList<LiveImage> records);
+QList<LiveImage> approved(const QList<LiveImage> &records);
+
+}

@@ -1,0 +1,128 @@
+#include "PhotoViewViewController.h"
+
+#include "AddPhotoBuilder.h"
+#include "AddPhotoViewController.h"
+#include "GalleryList.h"
+#include "PhotoCollectionViewCell.h"
+#include "screenkit/DarkColor.h"
+#include "screenkit/LoadingOverlay.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/media/images/WebImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+
+#include <QPointer>
+
+namespace {
+constexpr double ItemHeight = 230;
+constexpr double HorizontalMargins = 50;
+
+DatabaseReference liveReference(const DatabaseReference &root)
+{
+    return root.child(QStringLiteral("Live"));
+}
+}
+
+PhotoViewViewController::PhotoViewViewController(QObject *parent)
+    : BaseViewController(parent),
+      collectionView(outlet<UICollectionView>(QStringLiteral("collectionView"))),
+      addButton(outlet<UIButton>(QStringLiteral("addButton")))
+{
+    // The layout connects the grid to this screen and holds its one prototype cell.
+    collectionView->setDataSource(this);
+    collectionView->setDelegate(this);
+    // With the layout's 9-point side margins, two cards and their spacing fill a row.
+    collectionView->setSpacing(16);
+    collectionView->registerCell(PhotoCollectionViewCell::ReuseIdentifier, [] { return new PhotoCollectionViewCell; });
+    addButton->setImage(QStringLiteral("ic_add"));
+    addButton->setBackgroundColor(darkColor());
+    addButton->setCornerRadius(28);
+    addButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { askPrayer(); });
+}
+
+PhotoViewViewController::~PhotoViewViewController()
+{
+    // Each opening observes "Live" anew; a closed gallery stops listening.
+    if (ref && m_observation)
+        liveReference(*ref).removeObserver(*m_observation);
+}
+
+void PhotoViewViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    navigationItem()->setTitle(localized(QStringLiteral("Pictures")));
+    setupNavigationBar(QStringLiteral("ic_backArrow"), NavigationButtonKind::Back, QString());
+    Q_ASSERT(viewModel);
+    showLoadingOverlay(this);
+    ref = Database::databaseWithURL(databaseURL)->reference();
+    QPointer<PhotoViewViewController> self(this);
+    m_observation = liveReference(*ref).observe(DataEventType::Value, [self](const DataSnapshot &live) {
+        if (self)
+            self->showDelivery(live);
+    });
+}
+
+void PhotoViewViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (UINavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+}
+
+void PhotoViewViewController::showDelivery(const DataSnapshot &live)
+{
+    const QList<LiveImage> records = GalleryList::records(live);
+    hideLoadingOverlay(this);
+    liveValue = GalleryList::approved(GalleryList::newestFirst(records));
+    collectionView->reloadData();
+}
+
+int PhotoViewViewController::numberOfItems(UICollectionView *)
+{
+    return static_cast<int>(liveValue.size());
+}
+
+UIReusableCell *PhotoViewViewController::cellForItem(UICollectionView *collection, int item)
+{
+    auto *cell = qobject_cast<PhotoCollectionViewCell *>(collection->dequeueReusableCell(PhotoCollectionViewCell::ReuseIdentifier));
+    if (cell && item >= 0 && item < liveValue.size())
+        cell->fill(liveValue.at(item));
+    return cell;
+}
+
+QSizeF PhotoViewViewController::sizeForItem(UICollectionView *, int)
+{
+    return {(UIScreen::mainScreen().bounds().width() - HorizontalMargins) * 0.5, ItemHeight};
+}
+
+void PhotoViewViewController::didSelectItem(UICollectionView *, int item)
+{
+    if (item < 0 || item >= liveValue.size())
+        return;
+    auto *fullscreen = new UIImageView;
+    setImageWithURL(fullscreen, imageAddress(liveValue.at(item).URL), {});
+    fullscreen->setFrame(UIScreen::mainScreen().bounds());
+    fullscreen->setBackgroundColor(Qt::black);
+    fullscreen->setContentMode(UIImageView::ScaleAspectFit);
+    fullscreen->setUserInteractionEnabled(true);
+    fullscreen->addGestureRecognizer(
+        new UITapGestureRecognizer([this](UIGestureRecognizer *sender) { dismissFullscreenImage(sender); }, fullscreen));
+    view()->addSubview(fullscreen);
+}
+
+void PhotoViewViewController::dismissFullscreenImage(UIGestureRecognizer *sender)
+{
+    if (UIView *tapped = sender->view()) {
+        tapped->removeFromSuperview();
+        tapped->deleteLater();
+    }
+}
+
+void PhotoViewViewController::askPrayer()
+{
+    showViewController(AddPhotoBuilder::make(databaseURL), nullptr);
+}

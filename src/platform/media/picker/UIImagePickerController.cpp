@@ -1,0 +1,117 @@
+#include "UIImagePickerController.h"
+
+#include "platform/media/images/ImageDecoder.h"
+
+#include <QCamera>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QImageCapture>
+#include <QImageReader>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QStandardPaths>
+
+namespace {
+// Camera pictures are far below this; a larger file is not a photo worth sending.
+constexpr qint64 MaxPickedPixels = 100'000'000;
+constexpr qint64 MaxPickedBytes = 64 << 20;
+
+UIImagePickerMediaInfo readPicture(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    if (file.size() > MaxPickedBytes)
+        return {std::nullopt, QStringLiteral("the file is larger than %1 bytes").arg(MaxPickedBytes)};
+    std::variant<QImage, QString> decoded = ImageDecoder::decode(file.readAll(), MaxPickedPixels);
+    if (const QString *problem = std::get_if<QString>(&decoded))
+        return {std::nullopt, *problem};
+    return {std::get<QImage>(decoded), QString()};
+}
+}
+
+UIImagePickerController::UIImagePickerController(SourceType sourceType, QObject *parent)
+    : UIViewController(parent), m_sourceType(sourceType)
+{
+    setSceneUrl(QUrl(QStringLiteral("qrc:/media/ImagePicker.qml")));
+    setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+}
+
+UIImagePickerController::~UIImagePickerController() = default;
+
+bool UIImagePickerController::isSourceTypeAvailable(SourceType sourceType)
+{
+    return sourceType == SourceType::PhotoLibrary || !QMediaDevices::videoInputs().isEmpty();
+}
+
+QUrl UIImagePickerController::libraryFolder() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return QUrl::fromLocalFile(folder);
+}
+
+QStringList UIImagePickerController::nameFilters() const
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return {QStringLiteral("Images (%1)").arg(patterns.join(u' '))};
+}
+
+void UIImagePickerController::userDidPickFile(const QUrl &file)
+{
+    finish(readPicture(file.isLocalFile() ? file.toLocalFile() : file.toString()));
+}
+
+void UIImagePickerController::userDidCancel()
+{
+    if (m_answered || !m_delegate)
+        return;
+    m_answered = true;
+    if (m_camera)
+        m_camera->stop();
+    m_delegate->imagePickerControllerDidCancel(this);
+}
+
+void UIImagePickerController::finish(const UIImagePickerMediaInfo &info)
+{
+    if (m_answered || !m_delegate)
+        return;
+    m_answered = true;
+    if (m_camera)
+        m_camera->stop();
+    m_delegate->imagePickerControllerDidFinishPicking(this, info);
+}
+
+void UIImagePickerController::attachViewfinder(QObject *videoOutput)
+{
+    if (m_sourceType != SourceType::Camera)
+        return;
+    startCamera();
+    m_session->setVideoOutput(videoOutput);
+}
+
+void UIImagePickerController::startCamera()
+{
+    if (m_session)
+        return;
+    m_session = std::make_unique<QMediaCaptureSession>();
+    m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
+    m_capture = std::make_unique<QImageCapture>();
+    m_session->setCamera(m_camera.get());
+    m_session->setImageCapture(m_capture.get());
+    connect(m_capture.get(), &QImageCapture::imageCaptured, this,
+            [this](int, const QImage &image) { finish({image, QString()}); });
+    connect(m_capture.get(), &QImageCapture::errorOccurred, this,
+            [this](int, QImageCapture::Error, const QString &message) { finish({std::nullopt, message}); });
+    m_camera->start();
+}
+
+void UIImagePickerController::userDidPressShutter()
+{
+    if (m_capture && m_capture->isReadyForCapture())
+        m_capture->capture();
+}
