@@ -1,6 +1,7 @@
 #include "InstallKeyRecovery.h"
 
 #include "InstallKey.h"
+#include "StoredNames.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -31,7 +32,7 @@ void considerRoutes(const QString &installKey, const DataSnapshot &recordList, s
 std::optional<QString> InstallKeyRecovery::recover(const UserDefaults &defaults, const DatabaseReference &root,
                                                    bool rootIsOnThisDevice)
 {
-    const QString defaultsKey = QString::fromLatin1(InstallKey::DefaultsKey);
+    const QString &defaultsKey = DefaultsKeys::Install;
     // Present but not text counts as damage too: the key is always stored as text.
     if (!defaults.isDamaged(defaultsKey) && !defaults.contains(defaultsKey))
         return std::nullopt;
@@ -63,7 +64,7 @@ std::optional<QString> InstallKeyRecovery::fromDatabase(const DatabaseReference 
     root.observeSingleEventWithChildrenOnDemand([&](const DataSnapshot &top) {
         for (const DataSnapshot &node : top.children()) {
             ++pendingReads;
-            root.child(node.key()).child(QStringLiteral("RecordList")).observeSingleEventWithChildrenOnDemand(
+            root.child(node.key()).child(DatabaseNames::RouteList).observeSingleEventWithChildrenOnDemand(
                 [&, key = node.key()](const DataSnapshot &list) {
                     considerRoutes(key, list, best, holders);
                     readDone();

@@ -61,7 +61,7 @@ void RouteRecorder::continueOrderAfterStored(const QString &routeKey)
 {
     m_orderKnown = false;
     const auto stillThisRun = [self = QPointer(this), run = m_run] { return self && self->m_run == run; };
-    m_root.child(InstallKey::value()).child(QStringLiteral("RecordList")).child(routeKey)
+    m_root.child(InstallKey::value()).child(DatabaseNames::RouteList).child(routeKey)
         .observeSingleEvent(DataEventType::Value,
             [this, stillThisRun](const DataSnapshot &route) {
                 if (!stillThisRun())

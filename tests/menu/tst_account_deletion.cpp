@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 #include "menu/AccountDeletion.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationService.h"
@@ -152,7 +153,7 @@ void AccountDeletionTest::yesDeletesThisInstallationsRoutesOnly()
     QVERIFY(!valueAt(root().child(QStringLiteral("otherInstall"))).isNull());
     QVERIFY(!valueAt(root().child(QStringLiteral("Live/photo1"))).isNull());
     QCOMPARE(InstallKey::value(), installKey);
-    QCOMPARE(UserDefaults::standard().string(QString::fromLatin1(InstallKey::DefaultsKey)), installKey);
+    QCOMPARE(UserDefaults::standard().string(DefaultsKeys::Install), installKey);
 }
 
 void AccountDeletionTest::runningRecordingIsStoppedFirst()
