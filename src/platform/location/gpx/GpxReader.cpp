@@ -1,83 +1,20 @@
 #include "GpxReader.h"
 
+#include "GpxTrack.h"
 #include "platform/location/fixes/HorizontalAccuracy.h"
 #include "platform/location/fixes/TimeOrderGuard.h"
 
 #include <GeographicLib/Geodesic.hpp>
-#include <QXmlStreamReader>
 #include <cmath>
 #include <optional>
 
 namespace {
-struct TrackPoint
-{
-    CLLocationCoordinate2D coordinate;
-    QDateTime time;
-    std::optional<double> speed;
-    std::optional<double> course;
-    std::optional<double> hdop;
-    bool hasPosition = false;
-    bool hasBadTime = false;
-};
-
-std::optional<double> numberIn(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) && value >= 0 ? std::optional(value) : std::nullopt;
-}
-
-void readPosition(const QXmlStreamAttributes &attributes, TrackPoint &point)
-{
-    bool latitudeOk = false;
-    bool longitudeOk = false;
-    point.coordinate.latitude = attributes.value(QLatin1String("lat")).toDouble(&latitudeOk);
-    point.coordinate.longitude = attributes.value(QLatin1String("lon")).toDouble(&longitudeOk);
-    point.hasPosition = latitudeOk && longitudeOk && std::abs(point.coordinate.latitude) <= 90
-                     && std::abs(point.coordinate.longitude) <= 180;
-}
-
-void readChild(QXmlStreamReader &xml, TrackPoint &point)
-{
-    const QStringView name = xml.name();
-    if (name == QLatin1String("time")) {
-        point.time = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODateWithMs).toUTC();
-        point.hasBadTime = !point.time.isValid();
-    } else if (name == QLatin1String("speed")) {
-        point.speed = numberIn(xml.readElementText());
-    } else if (name == QLatin1String("course")) {
-        point.course = numberIn(xml.readElementText());
-    } else if (name == QLatin1String("hdop")) {
-        point.hdop = numberIn(xml.readElementText());
-    }
-}
-
-// The <trkpt> the reader stands on, up to its end tag; extensions are searched for speed and course too.
-TrackPoint readPoint(QXmlStreamReader &xml)
-{
-    TrackPoint point;
-    readPosition(xml.attributes(), point);
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            readChild(xml, point);
-            if (xml.isEndElement()) // readElementText() consumed the element
-                --depth;
-        } else if (xml.isEndElement()) {
-            --depth;
-        }
-    }
-    return point;
-}
-
 class TrackBuilder
 {
 public:
     void startSegment() { m_previous.reset(); }
 
-    void add(const TrackPoint &point)
+    void add(const GpxTrackPoint &point)
     {
         if (!point.hasPosition || point.hasBadTime) {
             ++m_recorded.counts.corruptLines;
@@ -95,7 +32,7 @@ public:
     RecordedFixes take() { return std::move(m_recorded); }
 
 private:
-    CLLocation fixFor(const TrackPoint &point) const
+    CLLocation fixFor(const GpxTrackPoint &point) const
     {
         double speed = point.speed.value_or(-1);
         double course = point.course.value_or(-1);
@@ -112,7 +49,7 @@ private:
     }
 
     // Geodesic distance from the previous fix and the direction of travel on arrival, 0 to 360 degrees.
-    std::pair<double, double> legFromPrevious(const TrackPoint &point) const
+    std::pair<double, double> legFromPrevious(const GpxTrackPoint &point) const
     {
         double metres = 0;
         double startAzimuth = 0;
@@ -131,20 +68,16 @@ private:
 
 RecordedFixes GpxReader::read(QIODevice &device)
 {
-    QXmlStreamReader xml(&device);
+    const GpxTrack file = GpxTrack::read(device);
     TrackBuilder track;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("trkseg") || xml.name() == QLatin1String("trk"))
-            track.startSegment();
-        else if (xml.name() == QLatin1String("trkpt"))
-            track.add(readPoint(xml));
+    for (const QList<GpxTrackPoint> &segment : file.segments) {
+        track.startSegment();
+        for (const GpxTrackPoint &point : segment)
+            track.add(point);
     }
     RecordedFixes recorded = track.take();
-    if (xml.hasError())
-        recorded.error = QStringLiteral("%1 at line %2").arg(xml.errorString()).arg(xml.lineNumber());
+    if (!file.error.isEmpty())
+        recorded.error = file.error;
     else if (recorded.counts.fixes + recorded.counts.skipped() == 0)
         recorded.error = QStringLiteral("no track points");
     return recorded;
