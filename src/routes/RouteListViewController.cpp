@@ -118,7 +118,9 @@ void RouteListViewController::didSelectRow(UITableView *, int row)
     showLoadingOverlay(this);
     const QVariant route = recordLst.value(recordListTitle.value(row)).value();
     selectedRoute() = route.typeId() == QMetaType::QVariantMap ? std::optional(route.toMap()) : std::nullopt;
-    viewModel->delegate->showViewController(RouteDetailBuilder::make(), nullptr);
+    RouteDetailViewController *detail = RouteDetailBuilder::make();
+    detail->routeName = RouteListOrder::title(recordListTitle.value(row));
+    viewModel->delegate->showViewController(detail, nullptr);
     hideLoadingOverlay(this);
 }
 

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DatabaseCommand.h"
 #include "DriveCommand.h"
+#include "ImportCommand.h"
 #include "InfoCommand.h"
 #include "RoutesCommand.h"
 #include "ShotsCommand.h"
@@ -25,7 +26,9 @@ int runCommand(const CommandLine &line)
     if (line.command == QLatin1String("routes"))
         return runRoutesCommand(out, err);
     if (line.command == QLatin1String("route"))
-        return runRouteCommand(line.arguments, out, err);
+        return runRouteCommand(line.arguments, line.gpx, out, err);
+    if (line.command == QLatin1String("import"))
+        return runImportCommand(line, out, err);
     if (line.command == QLatin1String("db"))
         return runDatabaseCommand(line.arguments, out, err);
     err << "tachora: \"" << line.command << "\" is not available in this version\n";

@@ -6,7 +6,7 @@
 namespace {
 const QStringList Commands = {QStringLiteral("drive"),    QStringLiteral("routes"),   QStringLiteral("route"),
                               QStringLiteral("db"),       QStringLiteral("moderate"), QStringLiteral("shots"),
-                              QStringLiteral("info")};
+                              QStringLiteral("info"),     QStringLiteral("import")};
 
 using Setter = std::function<bool(CommandLine &, const QString &)>;
 
@@ -27,6 +27,8 @@ const QHash<QString, Setter> &valueOptions()
         {QStringLiteral("--storage"), text(&CommandLine::storage)},
         {QStringLiteral("--out"), text(&CommandLine::out)},
         {QStringLiteral("--record"), text(&CommandLine::record)},
+        {QStringLiteral("--gpx"), text(&CommandLine::gpx)},
+        {QStringLiteral("--name"), text(&CommandLine::name)},
         {QStringLiteral("--unit"),
          [](CommandLine &line, const QString &value) {
              line.unit = value;
@@ -81,7 +83,8 @@ QString CommandLine::usage()
     return QStringLiteral(
         "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL]\n"
         "       tachora drive --gps SOURCE [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
-        "       tachora routes | tachora route N\n"
+        "       tachora routes | tachora route N [--gpx FILE]\n"
+        "       tachora import FILE.gpx [--name NAME]\n"
         "       tachora db get|set|remove PATH [JSON]\n"
         "       tachora moderate list|approve KEY|reject KEY\n"
         "       tachora shots --out DIR\n"

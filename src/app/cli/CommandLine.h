@@ -16,6 +16,8 @@ struct CommandLine
     QString out;
     QString record;
     QString unit;
+    QString gpx;
+    QString name;
     double speedup = 1;
     bool keepRecording = false;
 
