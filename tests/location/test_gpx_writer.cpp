@@ -1,9 +1,8 @@
 #include "platform/location/gpx/GpxTrack.h"
 #include "platform/location/gpx/GpxWriter.h"
+#include "support/GpsBabel.h"
 
 #include <QBuffer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -99,25 +98,20 @@ private slots:
     // GPSBabel is strict about GPX and reports what it does not understand.
     void gpsbabelReadsTheFileWithoutWarnings()
     {
-        const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-        if (gpsbabel.isEmpty())
-            QSKIP("gpsbabel is not installed");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("track.gpx"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(GpxWriter::write(sampleTrack(QStringLiteral("<Tom & \"Jerry\"> ") + QChar(0x01) + QStringLiteral("\U0001F697"))));
         file.close();
-        // As GPSBabel is usually asked (waypoints only), then with tracks (-t), whose points it lists.
-        for (const QStringList &tracks : {QStringList(), QStringList{"-t"}}) {
-            QProcess process;
-            process.start(gpsbabel, tracks + QStringList{"-i", "gpx", "-f", path, "-o", "unicsv", "-F", "-"});
-            QVERIFY(process.waitForFinished(30000));
-            const QByteArray warnings = process.readAllStandardError();
-            QVERIFY2(warnings.isEmpty(), warnings.constData());
-            QCOMPARE(process.exitCode(), 0);
-            const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
-            if (!tracks.isEmpty()) {
+        for (bool withTracks : {false, true}) {
+            const std::optional<GpsBabel::Run> run = GpsBabel::readGpx(path, withTracks);
+            if (!run)
+                QSKIP("gpsbabel is not installed");
+            QVERIFY2(run->warnings.isEmpty(), run->warnings.constData());
+            QCOMPARE(run->exitCode, 0);
+            if (withTracks) {
+                const QList<QByteArray> lines = run->out.split('\n');
                 QCOMPARE(lines.size(), 1 + 5);  // the header and every point
                 QVERIFY(lines[1].contains("45.276622,13.727342"));
             }

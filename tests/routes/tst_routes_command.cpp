@@ -1,4 +1,5 @@
 #include "platform/location/gpx/GpxTrack.h"
+#include "support/GpsBabel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -210,18 +210,14 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
         QVERIFY(std::abs(positions[i].latitude - xy[1].toDouble()) < 1e-7);
     }
 
-    const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
-    if (gpsbabel.isEmpty())
-        QSKIP("gpsbabel is not installed");
-    for (const QStringList &tracks : {QStringList(), QStringList{"-t"}}) {
-        QProcess babel;
-        babel.start(gpsbabel, tracks + QStringList{"-i", "gpx", "-f", path, "-o", "unicsv", "-F", "-"});
-        QVERIFY(babel.waitForFinished(30000));
-        const QByteArray warnings = babel.readAllStandardError();
-        QVERIFY2(warnings.isEmpty(), warnings.constData());
-        QCOMPARE(babel.exitCode(), 0);
-        if (!tracks.isEmpty())
-            QCOMPARE(babel.readAllStandardOutput().trimmed().count('\n'), gpx.pointCount());  // below the header
+    for (bool withTracks : {false, true}) {
+        const std::optional<GpsBabel::Run> babel = GpsBabel::readGpx(path, withTracks);
+        if (!babel)
+            QSKIP("gpsbabel is not installed");
+        QVERIFY2(babel->warnings.isEmpty(), babel->warnings.constData());
+        QCOMPARE(babel->exitCode, 0);
+        if (withTracks)
+            QCOMPARE(babel->out.count('\n'), gpx.pointCount());  // below the header
     }
 }
 
