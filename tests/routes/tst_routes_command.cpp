@@ -293,6 +293,11 @@ void RoutesCommandTest::importStoresATrackAsRecorded()
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(records[i].toMap(), expected[i]);
     QCOMPARE(QJsonDocument::fromJson(tachoraIn(dir.path(), {"routes"}).out).array(), QJsonArray({"1718398205-Trip"}));
+
+    // A track without a name takes its file's.
+    writeFile(dir.filePath("Coast road.gpx"), smallTrip().replace("<name>Trip</name>", ""));
+    const Run unnamed = tachoraIn(dir.path(), {"import", dir.filePath("Coast road.gpx")});
+    QCOMPARE(QJsonDocument::fromJson(unnamed.out).object().value("route").toString(), QStringLiteral("1718398205-Coast road"));
 }
 
 // What leaves as GPX comes back as the same records; only the key's seconds, which the records

@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -75,7 +76,9 @@ int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err
         err << "tachora: " << path << " is not a GPX file: " << track.error << '\n';
         return 1;
     }
-    const GpxRouteImport route = GpxRouteImport::of(track, line.name, showsKilometresPerHour());
+    // A track without a name of its own is named after its file.
+    const QString name = line.name.isEmpty() && track.name.isEmpty() ? QFileInfo(path).completeBaseName() : line.name;
+    const GpxRouteImport route = GpxRouteImport::of(track, name, showsKilometresPerHour());
     if (!route.error.isEmpty()) {
         err << "tachora: " << path << ": " << route.error << '\n';
         return 1;
