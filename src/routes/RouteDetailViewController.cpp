@@ -3,14 +3,17 @@
 #include "RouteCoordinates.h"
 #include "RouteDuration.h"
 #include "RouteReadFailureAlert.h"
+#include "RouteGpx.h"
 #include "RoutePoints.h"
 #include "RouteTrack.h"
 #include "ScreenPicture.h"
 #include "SpeedFigures.h"
+#include "SpeedProfileView.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/ViewStyling.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/location/gpx/GpxWriter.h"
 #include "platform/map/MKAnnotationView.h"
 #include "platform/map/MKEdgePadding.h"
 #include "platform/map/MKMapPoint.h"
@@ -66,7 +69,8 @@ RouteDetailViewController::RouteDetailViewController(QObject *parent)
       totalDistanceLabel(outlet<UILabel>(QStringLiteral("totalDistanceLabel"))),
       totalDistanceUnitLabel(outlet<UILabel>(QStringLiteral("totalDistanceUnitLabel"))),
       totalTimeLabel(outlet<UILabel>(QStringLiteral("totalTimeLabel"))),
-      totalTimeUnitLabel(outlet<UILabel>(QStringLiteral("totalTimeUnitLabel")))
+      totalTimeUnitLabel(outlet<UILabel>(QStringLiteral("totalTimeUnitLabel"))),
+      speedProfileView(outlet<SpeedProfileView>(QStringLiteral("speedProfileView")))
 {
     // The layout's texts, kept where the route gives no figure.
     for (UILabel *figure : {minSpeedLabel, avgSpeedLabel, maxSpeedLabel})
@@ -124,7 +128,7 @@ void RouteDetailViewController::styleFigurePanels()
 {
     const QColor background = Bundle::main().color(QStringLiteral("generalBackgroundColor"));
     for (UIView *view : {static_cast<UIView *>(backButton), static_cast<UIView *>(shareButton), minSpeedView,
-                         maxSpeedView, avgView, timeView, distanceView})
+                         maxSpeedView, avgView, timeView, distanceView, static_cast<UIView *>(speedProfileView)})
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
@@ -173,6 +177,7 @@ void RouteDetailViewController::showRoute(const QList<CLLocationCoordinate2D> &c
         showTrack(coordinates);
     }
     showSpeedFigures();
+    speedProfileView->show(SpeedProfile::of(drawLines), SpeedFigures::of(drawLines).avg, minSpeedUnitLabel->text());
     showDuration();
     if (!coordinates.isEmpty())
         fitMap(coordinates);
@@ -227,7 +232,15 @@ void RouteDetailViewController::backButtonTapped()
 
 void RouteDetailViewController::shareButtonTapped()
 {
-    presentViewController(new UIActivityViewController(screenPicture(), QString()), true);
+    auto *sheet = new UIActivityViewController(screenPicture(), QString());
+    // Only a route the screen draws has a track to export. The speeds are in the unit shown.
+    if (drawLines.size() >= 2) {
+        sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
+                        [points = drawLines, unit = minSpeedUnitLabel->text(), name = routeName] {
+                            return GpxWriter::write(RouteGpx::track(points, unit, name));
+                        }});
+    }
+    presentViewController(sheet, true);
 }
 
 MKAnnotationView *RouteDetailViewController::viewForAnnotation(MKMapView *map, MKAnnotation *annotation)

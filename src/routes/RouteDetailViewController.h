@@ -11,11 +11,13 @@
 #include <QList>
 #include <memory>
 
+class SpeedProfileView;
 class UIButton;
 class UILabel;
 
 // One recorded route: its track with start and finish markers, its speed figures in the unit
-// it was recorded in, its distance and its duration; a picture of it can be shared.
+// it was recorded in, its distance and its duration; a picture of it can be shared, and its
+// track exported as GPX.
 class RouteDetailViewController : public BaseViewController,
                                   public RouteDetailViewModelDelegate,
                                   public MKMapViewDelegate
@@ -32,6 +34,8 @@ public:
     UIButton *shareButton;
     MKMapView *mapView;
     QList<DrawLine> drawLines;
+    // The route's title as the route list shows it; the name of its GPX export.
+    QString routeName;
     UILabel *minSpeedTitleLabel;
     UILabel *avgSpeedTitleLabel;
     UILabel *maxSpeedTitleLabel;
@@ -50,6 +54,7 @@ public:
     UILabel *totalDistanceUnitLabel;
     UILabel *totalTimeLabel;
     UILabel *totalTimeUnitLabel;
+    SpeedProfileView *speedProfileView;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

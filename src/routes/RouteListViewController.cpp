@@ -113,8 +113,10 @@ double RouteListViewController::heightForRow(UITableView *, int)
 
 void RouteListViewController::didSelectRow(UITableView *, int row)
 {
-    const DataSnapshot route = recordLst.value(recordListTitle.value(row));
-    viewModel->delegate->showViewController(RouteDetailBuilder::make(route), nullptr);
+    const QString key = recordListTitle.value(row);
+    RouteDetailViewController *detail = RouteDetailBuilder::make(recordLst.value(key));
+    detail->routeName = RouteListOrder::title(key);
+    viewModel->delegate->showViewController(detail, nullptr);
 }
 
 void RouteListViewController::commitDelete(UITableView *, int row)

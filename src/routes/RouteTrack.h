@@ -18,6 +18,9 @@ struct RouteTrack
     double distanceMetres = 0;
 
     static RouteTrack of(const Coordinates &coordinates);
+    // The same runs as `segments`, as indexes into `coordinates`, for callers that carry more
+    // than a position per point.
+    static QList<QList<qsizetype>> segmentIndexes(const Coordinates &coordinates);
     // The length in kilometres with two decimals, whatever unit the route was recorded in.
     QString kilometresText() const;
 };

@@ -1,8 +1,10 @@
 #include "routes/RouteCoordinates.h"
 #include "routes/RouteDuration.h"
+#include "routes/RouteGpx.h"
 #include "routes/RoutePoints.h"
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
+#include "routes/SpeedProfile.h"
 #include "platform/location/CLLocation.h"
 
 #include <QTest>
@@ -33,6 +35,12 @@ RouteTrack::Coordinates northwardSteps(const QList<double> &stepsMetres)
     return coordinates;
 }
 
+// The stored "longitude,latitude" text of a position, to the last bit.
+QString xy(const CLLocationCoordinate2D &position)
+{
+    return QStringLiteral("%1,%2").arg(position.longitude, 0, 'g', 17).arg(position.latitude, 0, 'g', 17);
+}
+
 }
 
 class RouteStatisticsTest : public QObject
@@ -57,6 +65,8 @@ private slots:
     void segmentation();
     void duration_data();
     void duration();
+    void gpxTrackKeepsEachPointsTimeAndSpeed();
+    void speedProfileRunsAlongTheWay();
 };
 
 void RouteStatisticsTest::malformedRecordsAreLeftOut_data()
@@ -261,6 +271,10 @@ void RouteStatisticsTest::segmentation()
             expected.last().append(positions[index]);
     }
     QCOMPARE(RouteTrack::of(positions).segments, expected);
+    QList<QList<qsizetype>> indexes;
+    for (const QList<int> &indices : segments)
+        indexes.append(QList<qsizetype>(indices.begin(), indices.end()));
+    QCOMPARE(RouteTrack::segmentIndexes(positions), indexes);
 }
 
 void RouteStatisticsTest::duration_data()
@@ -282,6 +296,51 @@ void RouteStatisticsTest::duration()
     QFETCH(QString, last);
     QFETCH(QString, shown);
     QCOMPARE(routeDurationText(first, last).value_or(QString()), shown);
+}
+
+// A point whose position does not read is left out without shifting the others' times and
+// speeds; a break of 20 m starts a new segment at the point that ended the last one.
+void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
+{
+    const RouteTrack::Coordinates at = northwardSteps({10, 20});
+    const QList<DrawLine> points = {
+        {1, 16, QStringLiteral("14.06.2024 23:50"), xy(at[0])},
+        {2, 99, QStringLiteral("14.06.2024 23:55"), QStringLiteral("nowhere")},
+        {3, 32, QStringLiteral("15.06.2024 00:05"), xy(at[1])},
+        {4, 48, QStringLiteral("not a time"), xy(at[2])},
+    };
+    const GpxTrack km = RouteGpx::track(points, QStringLiteral("km/h"), QStringLiteral("Night"));
+    QCOMPARE(km.name, QStringLiteral("Night"));
+    QCOMPARE(km.segments.size(), 1);
+    const QList<GpxTrackPoint> &segment = km.segments[0];
+    QCOMPARE(segment.size(), 4);  // c0, c1, c1, c2: the 20 m step closes the run
+    const QList<int> expectedPoint = {0, 1, 1, 2};
+    const QList<double> expectedSpeed = {16, 32, 32, 48};
+    for (qsizetype i = 0; i < segment.size(); ++i) {
+        QCOMPARE(segment[i].coordinate, at[expectedPoint[i]]);
+        QVERIFY(std::abs(*segment[i].speed - expectedSpeed[i] / 3.6) < 1e-9);
+    }
+    const auto local = [](const QString &text) { return QDateTime::fromString(text, "dd.MM.yyyy HH:mm").toUTC(); };
+    QCOMPARE(segment[0].time, local("14.06.2024 23:50"));
+    QCOMPARE(segment[2].time, local("15.06.2024 00:05"));
+    QVERIFY(!segment[3].time.isValid());
+    QVERIFY(std::abs(*RouteGpx::track(points, "mph", "").segments[0][0].speed - 16 * 1.6 / 3.6) < 1e-9);
+    QVERIFY(RouteGpx::track(points.mid(0, 2), "km/h", "").segments.isEmpty());  // one position: no track
+}
+
+void RouteStatisticsTest::speedProfileRunsAlongTheWay()
+{
+    const RouteTrack::Coordinates at = northwardSteps({100, 400});
+    const SpeedProfile profile = SpeedProfile::of({{1, 12, {}, xy(at[0])}, {2, 70, {}, QStringLiteral("x")},
+                                                   {3, 30, {}, xy(at[1])}, {4, 18, {}, xy(at[2])}});
+    QCOMPARE(profile.points.size(), 3);
+    const QList<QPointF> expected = {{0, 12}, {0.1, 30}, {0.5, 18}};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QVERIFY(std::abs(profile.points[i].x() - expected[i].x()) < 1e-6);
+        QCOMPARE(profile.points[i].y(), expected[i].y());
+    }
+    QVERIFY(std::abs(profile.kilometres - 0.5) < 1e-6);
+    QCOMPARE(profile.maxSpeed, 30.0);
 }
 
 QTEST_GUILESS_MAIN(RouteStatisticsTest)

@@ -60,6 +60,7 @@ private slots:
     void shareSheetSavesThePictureWhereTheUserChose_data();
     void shareSheetSavesThePictureWhereTheUserChose();
     void shareSheetKeepsAFailedSaveOpenWithTheReason();
+    void shareSheetSavesAnAddedFileAsItsOwnKind();
 };
 
 void UIKitTest::viewLoadsOnceAndAppearsOnEveryReturn()
@@ -315,6 +316,40 @@ void UIKitTest::scrollsTheCodeAsksForEndOnceUnlessInterrupted()
     runMainQueueFor(UIScrollView::ScrollAnimationMilliseconds + 100);
     QCOMPARE(scroll.contentOffset(), QPointF(150, 0));
     QCOMPARE(spy.ended, 1);
+}
+
+// A file offered besides the picture: its own activity, suffix and message; the picture's
+// saving is untouched by it.
+void UIKitTest::shareSheetSavesAnAddedFileAsItsOwnKind()
+{
+    QTemporaryDir folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    UIViewController presenter;
+    auto *sheet = new UIActivityViewController(picture, QString());
+    sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
+                    [] { return QByteArray("<gpx/>"); }});
+    std::optional<QString> finished;
+    sheet->setCompletion([&](const QString &activity, bool) { finished = activity; });
+    presenter.presentViewController(sheet, false);
+    QCOMPARE(sheet->activities(), QStringList({"Save Image", "Export GPX", "Copy"}));
+
+    sheet->userDidChoose(QStringLiteral("Export GPX"));
+    QVERIFY(sheet->choosingSaveLocation());
+    QCOMPARE(sheet->saveTitle(), QStringLiteral("Export GPX"));
+    QCOMPARE(sheet->saveFilterName(), QStringLiteral("GPX tracks"));
+    QVERIFY(sheet->suggestedSaveFile().fileName().endsWith(QStringLiteral(".gpx")));
+    sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing/route"))));
+    QVERIFY(sheet->saveError().startsWith(QStringLiteral("The file could not be saved to ")));
+    QVERIFY(!finished);
+
+    sheet->userDidChoose(QStringLiteral("Export GPX"));
+    sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(folder.filePath(QStringLiteral("route"))));
+    QVERIFY(runMainQueueUntil([&] { return finished.has_value(); }));
+    QCOMPARE(*finished, QStringLiteral("Export GPX"));
+    QFile saved(folder.filePath(QStringLiteral("route.gpx")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("<gpx/>"));
 }
 
 QTEST_MAIN(UIKitTest)

@@ -1,8 +1,9 @@
 import QtQuick
+import QtQuick.Shapes
 import "qrc:/ui"
 
 // The route detail: the map fills the screen; back and share float at the top, the five
-// figure panels sit along the bottom.
+// figure panels and under them the speed profile sit along the bottom.
 Item {
     id: root
     property var controller: null
@@ -22,6 +23,59 @@ Item {
             KitLabel { width: parent.width; height: 18; view: panel.caption }
             KitLabel { width: parent.width; height: 34; view: panel.figure }
             KitLabel { width: parent.width; height: 18; view: panel.unit }
+        }
+    }
+
+    // Speed over distance, scaled to the panel, with the average as a dashed line.
+    component SpeedChart: KitView {
+        id: chart
+        readonly property var points: view ? view.points : []
+        readonly property real topSpeed: view ? Math.max(view.maxSpeed, view.average, 1) : 1
+        readonly property real span: view ? Math.max(view.kilometres, 0.001) : 1
+        readonly property color textColor: view ? view.textColor : "transparent"
+        function yOf(speed) { return plot.height - speed / topSpeed * plot.height }
+        Item {
+            id: plot
+            anchors { fill: parent; leftMargin: 44; rightMargin: 12; topMargin: 12; bottomMargin: 22 }
+            Shape {
+                anchors.fill: parent
+                ShapePath {
+                    strokeColor: chart.view ? chart.view.lineColor : "transparent"
+                    strokeWidth: 2
+                    fillColor: "transparent"
+                    PathPolyline {
+                        path: chart.points.map(p => Qt.point(p.x / chart.span * plot.width, chart.yOf(p.y)))
+                    }
+                }
+                ShapePath {
+                    strokeColor: chart.view ? chart.view.averageColor : "transparent"
+                    strokeWidth: 1.5
+                    strokeStyle: ShapePath.DashLine
+                    dashPattern: [4, 3]
+                    fillColor: "transparent"
+                    startX: 0; startY: chart.yOf(chart.view ? chart.view.average : 0)
+                    PathLine { x: plot.width; y: chart.yOf(chart.view ? chart.view.average : 0) }
+                }
+            }
+        }
+        Text {
+            x: 6; y: plot.y - 6; width: 36
+            text: Math.round(chart.topSpeed) + "\n" + (chart.view ? chart.view.unit : "")
+            color: chart.textColor; font.family: "Rubik"; font.pixelSize: 10
+        }
+        Text {
+            x: 6; y: plot.y + plot.height - height / 2
+            text: "0"; color: chart.textColor; font.family: "Rubik"; font.pixelSize: 10
+        }
+        Text {
+            anchors { right: parent.right; rightMargin: 12; bottom: parent.bottom; bottomMargin: 4 }
+            text: chart.span.toFixed(2) + " km"
+            color: chart.textColor; font.family: "Rubik"; font.pixelSize: 10
+        }
+        Text {
+            x: plot.x + 4; y: chart.yOf(chart.view ? chart.view.average : 0) + plot.y - height - 1
+            text: "\u2300 " + (chart.view ? chart.view.average : 0)
+            color: chart.view ? chart.view.averageColor : "transparent"; font.family: "Rubik"; font.pixelSize: 10
         }
     }
 
@@ -52,5 +106,6 @@ Item {
             Figure { width: (root.width - 36) / 2; view: root.o.distanceView || null; figure: root.o.totalDistanceLabel || null; unit: root.o.totalDistanceUnitLabel || null }
             Figure { width: (root.width - 36) / 2; view: root.o.timeView || null; figure: root.o.totalTimeLabel || null; unit: root.o.totalTimeUnitLabel || null }
         }
+        SpeedChart { width: root.width - 24; height: 110; view: root.o.speedProfileView || null }
     }
 }

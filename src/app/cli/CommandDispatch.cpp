@@ -4,6 +4,7 @@
 #include "DatabaseCommand.h"
 #include "DriveCommand.h"
 #include "GalleryCommand.h"
+#include "ImportCommand.h"
 #include "InfoCommand.h"
 #include "MenuCommand.h"
 #include "ModerateCommand.h"
@@ -28,13 +29,15 @@ int runCommand(const CommandLine &line)
     if (line.command == QLatin1String("routes"))
         return runRoutesCommand(out, err);
     if (line.command == QLatin1String("route"))
-        return runRouteCommand(line.arguments, out, err);
+        return runRouteCommand(line.arguments, line.gpx, out, err);
     if (line.command == QLatin1String("menu"))
         return runMenuCommand(out, err);
     if (line.command == QLatin1String("settings"))
         return runSettingsCommand(line.arguments, out, err);
     if (line.command == QLatin1String("delete-account"))
         return runDeleteAccountCommand(out, err);
+    if (line.command == QLatin1String("import"))
+        return runImportCommand(line, out, err);
     if (line.command == QLatin1String("db"))
         return runDatabaseCommand(line.arguments, out, err);
     if (line.command == QLatin1String("moderate"))

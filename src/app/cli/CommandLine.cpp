@@ -78,6 +78,13 @@ std::optional<QString> databaseArguments(const QStringList &arguments)
     return databasePathProblem(arguments[1]);
 }
 
+std::optional<QString> gpxFile(const QStringList &arguments)
+{
+    if (arguments.size() == 1)
+        return std::nullopt;
+    return QStringLiteral("import takes one GPX file");
+}
+
 std::optional<QString> unitArgument(const QStringList &arguments)
 {
     if (arguments.size() == 1 && (arguments[0] == QLatin1String("km/h") || arguments[0] == QLatin1String("mph")))
@@ -115,7 +122,8 @@ const QHash<QString, Command> &commands()
           {QStringLiteral("--gps")},
           noArguments}},
         {QStringLiteral("routes"), {{}, {}, noArguments}},
-        {QStringLiteral("route"), {{}, {}, rowNumber}},
+        {QStringLiteral("route"), {{QStringLiteral("--gpx")}, {}, rowNumber}},
+        {QStringLiteral("import"), {{QStringLiteral("--name")}, {}, gpxFile}},
         {QStringLiteral("db"), {{}, {}, databaseArguments}},
         {QStringLiteral("moderate"), {{}, {}, moderationArguments}},
         {QStringLiteral("shots"), {{QStringLiteral("--out")}, {QStringLiteral("--out")}, noArguments}},
@@ -153,6 +161,8 @@ const QHash<QString, Setter> &valueOptions()
         {QStringLiteral("--record"), text(&CommandLine::record)},
         {QStringLiteral("--description"), text(&CommandLine::description)},
         {QStringLiteral("--image"), text(&CommandLine::image)},
+        {QStringLiteral("--gpx"), text(&CommandLine::gpx)},
+        {QStringLiteral("--name"), text(&CommandLine::name)},
         {QStringLiteral("--unit"),
          [](CommandLine &line, const QString &value) {
              line.unit = value;
@@ -293,7 +303,8 @@ QString CommandLine::usage()
     return QStringLiteral(
         "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL]\n"
         "       tachora drive --gps SOURCE [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
-        "       tachora routes | tachora route N\n"
+        "       tachora routes | tachora route N [--gpx FILE]\n"
+        "       tachora import FILE.gpx [--name NAME]\n"
         "       tachora db get|set|remove PATH [JSON]\n"
         "       tachora moderate list|approve KEY|reject KEY\n"
         "       tachora menu | tachora settings km/h|mph | tachora delete-account\n"

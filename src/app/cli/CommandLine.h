@@ -24,6 +24,8 @@ struct CommandLine
     QString unit;
     QString description;
     QString image;
+    QString gpx;
+    QString name;
     double speedup = 1;
     bool keepRecording = false;
     bool help = false; // --help: print the usage and nothing else

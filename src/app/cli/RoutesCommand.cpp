@@ -7,6 +7,7 @@
 #include "platform/map/MKAnnotation.h"
 #include "platform/map/MKMultiPolyline.h"
 #include "platform/map/MKPolyline.h"
+#include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -16,6 +17,7 @@
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapViewController.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,6 +77,27 @@ QJsonObject shownDetail(RouteDetailViewController *detail)
             {"markers", markers},                         {"segments", segments}};
 }
 
+// Exports the route as a user would: share, "Export GPX", and `file` in the save dialog. The
+// error is what the sheet says, or why it offered no export.
+std::optional<QString> exportGpx(RouteDetailViewController *detail, const QString &file)
+{
+    const QString ExportGpx = QStringLiteral("Export GPX");
+    detail->shareButton->touchUpInside();
+    UIActivityViewController *sheet = nullptr;
+    runMainQueueUntil([&] { return (sheet = qobject_cast<UIActivityViewController *>(detail->presentedViewController())); });
+    if (!sheet)
+        return QStringLiteral("the share sheet did not open");
+    if (!sheet->activities().contains(ExportGpx)) {
+        sheet->userDidCancel();
+        return QStringLiteral("this route has no track to export");
+    }
+    sheet->userDidChoose(ExportGpx);
+    sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(file));
+    if (!sheet->saveError().isEmpty())
+        return sheet->saveError();
+    return std::nullopt;
+}
+
 }
 
 int runRoutesCommand(QTextStream &out, QTextStream &err)
@@ -86,7 +109,7 @@ int runRoutesCommand(QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int runRouteCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int runRouteCommand(const QStringList &arguments, const QString &gpxFile, QTextStream &out, QTextStream &err)
 {
     const int row = arguments.first().toInt(); // the command line holds one row number
     RouteListViewController *list = openRouteList(err);
@@ -103,6 +126,15 @@ int runRouteCommand(const QStringList &arguments, QTextStream &out, QTextStream 
         err << "tachora: the route detail did not finish loading\n";
         return 1;
     }
-    out << QJsonDocument(shownDetail(detail)).toJson(QJsonDocument::Compact) << '\n';
+    QJsonObject shown = shownDetail(detail);
+    if (!gpxFile.isEmpty()) {
+        const QString file = QFileInfo(gpxFile).absoluteFilePath();
+        if (const std::optional<QString> error = exportGpx(detail, file)) {
+            err << "tachora: " << *error << '\n';
+            return 1;
+        }
+        shown.insert(QStringLiteral("gpx"), file);
+    }
+    out << QJsonDocument(shown).toJson(QJsonDocument::Compact) << '\n';
     return 0;
 }

@@ -14,23 +14,49 @@ namespace {
 const QString SaveImage = QStringLiteral("Save Image");
 const QString Copy = QStringLiteral("Copy");
 
+const QString PictureSuffix = QStringLiteral("png");
+
 // Written whole or not at all: a failed save leaves any file already there as it was.
-std::optional<QString> savePicture(const QImage &image, const QString &path)
+std::optional<QString> saveWhole(const QString &path, const std::function<std::optional<QString>(QSaveFile &)> &write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (!image.save(&file, "PNG"))
-        return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("PNG encoding failed");
+    if (std::optional<QString> failure = write(file))
+        return file.error() != QFileDevice::NoError ? file.errorString() : *failure;
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+std::optional<QString> savePicture(const QImage &image, const QString &path)
+{
+    return saveWhole(path, [&image](QSaveFile &file) -> std::optional<QString> {
+        if (!image.save(&file, "PNG"))
+            return QStringLiteral("PNG encoding failed");
+        return std::nullopt;
+    });
+}
+
+std::optional<QString> saveBytes(const QByteArray &bytes, const QString &path)
+{
+    return saveWhole(path, [&bytes](QSaveFile &file) -> std::optional<QString> {
+        if (file.write(bytes) != bytes.size())
+            return QStringLiteral("the file was written only in part");
+        return std::nullopt;
+    });
+}
+
+QString folderOr(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 }
 
 UIActivityViewController::UIActivityViewController(QImage image, QString text, QObject *parent)
     : UIViewController(parent), m_image(std::move(image)), m_text(std::move(text)),
-      m_suggestedName(Clock::now().toString(QStringLiteral("'Tachora 'yyyy-MM-dd HH.mm.ss'.png'")))
+      m_suggestedName(Clock::now().toString(QStringLiteral("'Tachora 'yyyy-MM-dd HH.mm.ss")))
 {
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
 }
@@ -40,6 +66,8 @@ QStringList UIActivityViewController::activities() const
     QStringList list;
     if (!m_image.isNull())
         list << SaveImage;
+    for (const SharedFile &file : m_files)
+        list << file.activity;
     list << Copy;
     return list;
 }
@@ -51,14 +79,35 @@ QString UIActivityViewController::summary() const
 
 QUrl UIActivityViewController::saveFolder() const
 {
-    // A user without a pictures folder starts at home.
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+    return QUrl::fromLocalFile(savingFile() ? folderOr(QStandardPaths::DocumentsLocation)
+                                            : folderOr(QStandardPaths::PicturesLocation));
 }
 
 QUrl UIActivityViewController::suggestedSaveFile() const
 {
-    return QUrl::fromLocalFile(QDir(saveFolder().toLocalFile()).filePath(m_suggestedName));
+    return QUrl::fromLocalFile(
+        QDir(saveFolder().toLocalFile()).filePath(m_suggestedName + QLatin1Char('.') + saveSuffix()));
+}
+
+QString UIActivityViewController::saveFilterName() const
+{
+    const SharedFile *file = savingFile();
+    return file ? file->filterName : QStringLiteral("PNG pictures");
+}
+
+QString UIActivityViewController::saveSuffix() const
+{
+    const SharedFile *file = savingFile();
+    return file ? file->suffix : PictureSuffix;
+}
+
+const UIActivityViewController::SharedFile *UIActivityViewController::savingFile() const
+{
+    for (const SharedFile &file : m_files) {
+        if (file.activity == m_saving)
+            return &file;
+    }
+    return nullptr;
 }
 
 void UIActivityViewController::userDidChoose(const QString &activity)
@@ -66,7 +115,8 @@ void UIActivityViewController::userDidChoose(const QString &activity)
     if (activity == Copy) {
         copy();
         finish(activity, true);
-    } else if (activity == SaveImage && !m_image.isNull()) {
+    } else if (activities().contains(activity)) {
+        m_saving = activity;
         setSaveState(true, QString());
     }
 }
@@ -80,17 +130,25 @@ void UIActivityViewController::userDidChooseSaveLocation(const QUrl &file)
 {
     QString path = file.toLocalFile();
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".png");
+        path += QLatin1Char('.') + saveSuffix();
     const std::optional<QString> failure = path.isEmpty() ? std::optional(QStringLiteral("not a local file"))
-                                                          : savePicture(m_image, path);
+                                                          : saveChosen(path);
     if (!failure) {
         setSaveState(false, QString());
-        finish(SaveImage, true);
+        finish(m_saving, true);
         return;
     }
     const QString shownPath = path.isEmpty() ? file.toDisplayString() : QDir::toNativeSeparators(path);
-    setSaveState(false, localized(QStringLiteral("The picture could not be saved to %1.")).arg(shownPath)
-                            + u' ' + *failure);
+    const QString message = savingFile() ? QStringLiteral("The file could not be saved to %1.")
+                                         : QStringLiteral("The picture could not be saved to %1.");
+    setSaveState(false, localized(message).arg(shownPath) + u' ' + *failure);
+}
+
+std::optional<QString> UIActivityViewController::saveChosen(const QString &path) const
+{
+    if (const SharedFile *file = savingFile())
+        return saveBytes(file->contents(), path);
+    return savePicture(m_image, path);
 }
 
 void UIActivityViewController::userDidCancelSaveLocation()

@@ -1,5 +1,6 @@
 #include "GpxReader.h"
 
+#include "GpxTrack.h"
 #include "platform/location/fixes/HorizontalAccuracy.h"
 #include "platform/location/fixes/ReadingLimits.h"
 

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Dialogs
 import Tachora.UI
 
-// The share sheet: what can be done with the shared item, and Cancel. "Save Image" asks for the
-// file with the platform's save dialog.
+// The share sheet: what can be done with the shared item, and Cancel. "Save Image" and the
+// sheet's files ask for the file with the platform's save dialog.
 Rectangle {
     id: root
     property var controller: null
@@ -63,11 +63,12 @@ Rectangle {
 
     FileDialog {
         id: saveDialog
-        title: Assets.localized("Save Image")
+        title: root.controller ? Assets.localized(root.controller.saveTitle) : ""
         fileMode: FileDialog.SaveFile
         acceptLabel: Assets.localized("Save")
         rejectLabel: Assets.localized("Cancel")
-        nameFilters: [Assets.localized("PNG pictures") + " (*.png)"]
+        nameFilters: root.controller ? [Assets.localized(root.controller.saveFilterName)
+                                        + " (*." + root.controller.saveSuffix + ")"] : []
         currentFolder: root.controller ? root.controller.saveFolder : ""
         selectedFile: root.controller ? root.controller.suggestedSaveFile : ""
         onAccepted: root.controller.userDidChooseSaveLocation(selectedFile)

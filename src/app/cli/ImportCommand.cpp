@@ -1,0 +1,100 @@
+#include "ImportCommand.h"
+
+#include "CommandLine.h"
+#include "GpxRouteImport.h"
+#include "screenkit/InstallKey.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+constexpr int kTimeoutMilliseconds = 60000;
+
+// The unit the app shows: miles per hour once the setting holds anything but "km/h".
+bool showsKilometresPerHour()
+{
+    return UserDefaults::standard().string(QStringLiteral("speedtextValue")).value_or(QStringLiteral("km/h"))
+        == QLatin1String("km/h");
+}
+
+// Whether the node holds a value; an error when the database does not answer or refuses.
+std::optional<QString> checkAbsent(const DatabaseReference &route)
+{
+    std::optional<QString> failure;
+    bool done = false;
+    route.observeSingleEvent(DataEventType::Value, [&](const DataSnapshot &snapshot) {
+        if (snapshot.exists())
+            failure = QStringLiteral("the archive already holds the route \"%1\"").arg(route.key());
+        done = true;
+    }, [&](const DatabaseError &error) {
+        failure = error.message;
+        done = true;
+    });
+    if (!runMainQueueUntil([&] { return done; }, kTimeoutMilliseconds))
+        return QStringLiteral("the database did not answer in time");
+    return failure;
+}
+
+// The whole route in one write, so a failure leaves no part of it behind.
+std::optional<QString> store(const DatabaseReference &route, const QList<PointRecord> &records)
+{
+    QVariantMap points;
+    for (const PointRecord &record : records)
+        points.insert(route.childByAutoId().key(), record.toValue());
+    std::optional<QString> failure;
+    bool done = false;
+    route.setValue(points, [&](std::optional<DatabaseError> error) {
+        if (error)
+            failure = error->message;
+        done = true;
+    });
+    if (!runMainQueueUntil([&] { return done; }, kTimeoutMilliseconds))
+        return QStringLiteral("the database did not answer in time");
+    return failure;
+}
+}
+
+int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    if (line.arguments.size() != 1) {
+        err << "tachora: import needs one GPX file\n";
+        return 2;
+    }
+    const QString path = line.arguments.first();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "tachora: cannot read " << path << ": " << file.errorString() << '\n';
+        return 1;
+    }
+    const GpxTrack track = GpxTrack::read(file);
+    if (!track.error.isEmpty()) {
+        err << "tachora: " << path << " is not a GPX file: " << track.error << '\n';
+        return 1;
+    }
+    // A track without a name of its own is named after its file.
+    const QString name = line.name.isEmpty() && track.name.isEmpty() ? QFileInfo(path).completeBaseName() : line.name;
+    const GpxRouteImport route = GpxRouteImport::of(track, name, showsKilometresPerHour());
+    if (!route.error.isEmpty()) {
+        err << "tachora: " << path << ": " << route.error << '\n';
+        return 1;
+    }
+    const DatabaseReference reference =
+        Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList")).child(route.key);
+    std::optional<QString> failure = checkAbsent(reference);
+    if (!failure)
+        failure = store(reference, route.records);
+    if (failure) {
+        err << "tachora: " << *failure << '\n';
+        return 1;
+    }
+    out << QJsonDocument(QJsonObject{{QStringLiteral("route"), route.key},
+                                     {QStringLiteral("records"), static_cast<qint64>(route.records.size())}})
+               .toJson(QJsonDocument::Compact)
+        << '\n';
+    return 0;
+}
