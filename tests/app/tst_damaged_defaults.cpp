@@ -76,8 +76,10 @@ void DamagedDefaultsTest::installKeyAndRoutesSurvive()
                                          R"("Time": "14.06.2024 08:00", "XY": "29.0,41.0", "UnitLabel": "km/h"}}})");
     QCOMPARE(tachora(dir.path(), {"db", "set", key + "/RecordList", route}).status, 0);
 
+    // A screen command saves the defaults more than once (the first-run screens passed, the unit),
+    // so the previous copy is there.
+    QCOMPARE(tachora(dir.path(), {"settings", "mph"}).status, 0);
     const QString defaults = dir.filePath(QStringLiteral("defaults.json"));
-    // The launches so far saved the defaults more than once, so the previous copy is there.
     const QString copy = defaults + QStringLiteral(".previous");
     QVERIFY(QFile::exists(copy));
     if (!withPreviousCopy)

@@ -286,8 +286,8 @@ void PhotoScreensTest::failedSubmissionIsShownAndKeepsTheScreen()
         blocker.close();
         screen = openSubmission(gallery);
     } else {
-        // A database this build cannot reach fails every write.
-        screen = AddPhotoBuilder::make("https://photos.example.invalid/");
+        // An address that names no database this build speaks to fails every write.
+        screen = AddPhotoBuilder::make("ftp://photos.example.invalid/");
         m_navigation->pushViewController(screen, false);
     }
     pick(screen, "Harbour", writePicture("harbour.png"));

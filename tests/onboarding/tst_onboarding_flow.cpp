@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppContainer.h"
 #include "app/cli/MapScreenDriver.h"
 #include "app/cli/OnboardingDriver.h"
 #include "onboarding/LocationPermissionViewController.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
 #include "screenkit/DarkColor.h"
 #include "speedometer/MapViewController.h"
 #include "support/MessageLog.h"
@@ -268,7 +270,8 @@ void OnboardingFlowTest::locationScreenLeadsToTheMap()
     const bool always = prompt && alertTitles(prompt).contains(localized(QStringLiteral("Change to Always Allow")));
     QCOMPARE(always, askedAlways);
     if (prompt) {
-        QCOMPARE(prompt->presentingViewController(), presentedMap(location));
+        // Platform prompts stand in the window's own layer over whatever the app shows.
+        QCOMPARE(AppContainer::shared().router().window()->platformPrompt(), prompt);
         QVERIFY(MapScreenDriver::answerAlert(prompt, QStringLiteral("Allow While Using App")));
     }
     QVERIFY(!waitForAlert());  // the platform asks once

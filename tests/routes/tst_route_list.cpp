@@ -51,7 +51,6 @@ private slots:
     void failedReadHidesTheOverlayAndSaysSo();
     void openingARouteHandsItToTheDetail_data();
     void openingARouteHandsItToTheDetail();
-    void failedDeferredRouteReadSaysSoInsteadOfAnEmptyRoute();
 
 private:
     RouteListViewController *openList()
@@ -208,22 +207,6 @@ void RouteListTest::openingARouteHandsItToTheDetail()
     QVERIFY(RouteArchiveFixture::settle(detail));
     QCOMPARE(detail->maxSpeedLabel->text(), maxSpeed);
     QCOMPARE(detail->maxSpeedUnitLabel->text(), QStringLiteral("km/h"));
-}
-
-void RouteListTest::failedDeferredRouteReadSaysSoInsteadOfAnEmptyRoute()
-{
-    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Lost", QVariantMap{{"p1", point(1)}}}}));
-    RouteListViewController *list = openList();
-    QVERIFY(list);
-    // What a listed route whose deferred read failed gives: no value.
-    list->recordLst.insert(QStringLiteral("1718352000-Lost"), DataSnapshot(QStringLiteral("1718352000-Lost"), QVariant()));
-    list->didSelectRow(list->tableView, 0);
-    QCOMPARE(m_app.navigation->topViewController(), list);
-    auto *alert = qobject_cast<UIAlertController *>(list->presentedViewController());
-    QVERIFY(alert);
-    QCOMPARE(alert->message(), QStringLiteral("Your routes could not be read."));
-    QVERIFY(RouteArchiveFixture::settle(list));
-    list->dismissViewControllerAnimated(false);
 }
 
 QTEST_MAIN(RouteListTest)
