@@ -8,73 +8,7 @@
 #include <QBuffer>
 #include <cmath>
 
-struct GpxReader::TrackPoint
-{
-    CLLocationCoordinate2D coordinate;
-    QDateTime time;
-    std::optional<double> speed;
-    std::optional<double> course;
-    std::optional<double> hdop;
-    bool hasPosition = false;
-};
-
 namespace {
-using TrackPoint = GpxReader::TrackPoint;
-
-std::optional<double> numberIn(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) && value >= 0 ? std::optional(value) : std::nullopt;
-}
-
-void readPosition(const QXmlStreamAttributes &attributes, TrackPoint &point)
-{
-    bool latitudeOk = false;
-    bool longitudeOk = false;
-    point.coordinate.latitude = attributes.value(QLatin1String("lat")).toDouble(&latitudeOk);
-    point.coordinate.longitude = attributes.value(QLatin1String("lon")).toDouble(&longitudeOk);
-    point.hasPosition = latitudeOk && longitudeOk && std::abs(point.coordinate.latitude) <= 90
-                     && std::abs(point.coordinate.longitude) <= 180;
-}
-
-void readChild(QXmlStreamReader &xml, TrackPoint &point)
-{
-    const QStringView name = xml.name();
-    if (name == QLatin1String("time")) {
-        point.time = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODateWithMs).toUTC();
-    } else if (name == QLatin1String("speed")) {
-        // A speed no receiver reports counts as none: the way travelled tells it instead.
-        point.speed = numberIn(xml.readElementText());
-        if (point.speed && ReadingLimits::speedOrUnknown(*point.speed) < 0)
-            point.speed.reset();
-    } else if (name == QLatin1String("course")) {
-        point.course = numberIn(xml.readElementText());
-    } else if (name == QLatin1String("hdop")) {
-        point.hdop = numberIn(xml.readElementText());
-    }
-}
-
-// The <trkpt> the reader stands on, up to its end tag; extensions are searched for speed and course too.
-TrackPoint readPoint(QXmlStreamReader &xml)
-{
-    TrackPoint point;
-    readPosition(xml.attributes(), point);
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            readChild(xml, point);
-            if (xml.isEndElement()) // readElementText() consumed the element
-                --depth;
-        } else if (xml.isEndElement()) {
-            --depth;
-        }
-    }
-    return point;
-}
-
 // Geodesic distance between two positions and the direction of travel on arrival, 0 to 360 degrees.
 std::pair<double, double> leg(CLLocationCoordinate2D from, CLLocationCoordinate2D to)
 {
@@ -106,7 +40,7 @@ std::optional<CLLocation> GpxReader::next()
         if (m_xml.name() == QLatin1String("trkseg") || m_xml.name() == QLatin1String("trk")) {
             m_previous.reset();
         } else if (m_xml.name() == QLatin1String("trkpt")) {
-            if (std::optional<CLLocation> fix = take(readPoint(m_xml)))
+            if (std::optional<CLLocation> fix = take(GpxTrackPoint::read(m_xml)))
                 return fix;
         }
     }
@@ -114,7 +48,7 @@ std::optional<CLLocation> GpxReader::next()
     return std::nullopt;
 }
 
-std::optional<CLLocation> GpxReader::take(const TrackPoint &point)
+std::optional<CLLocation> GpxReader::take(const GpxTrackPoint &point)
 {
     if (!point.hasPosition) {
         ++m_counts.corruptLines;
@@ -134,7 +68,7 @@ std::optional<CLLocation> GpxReader::take(const TrackPoint &point)
     return fix;
 }
 
-CLLocation GpxReader::fixFor(const TrackPoint &point) const
+CLLocation GpxReader::fixFor(const GpxTrackPoint &point) const
 {
     double speed = point.speed.value_or(-1);
     double course = point.course.value_or(-1);

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <memory>
 
+struct GpxTrackPoint;
+
 // Reads the track points of a GPX 1.0 or 1.1 file as fixes, in file order, as they are asked for.
 // Speed comes from the point's own <speed> (GPX 1.0, or a track point extension) when present
 // and plausible, otherwise from the geodesic distance over the time since the previous point of
@@ -27,13 +29,10 @@ public:
     // Every fix of a GPX text.
     static RecordedFixes read(const QByteArray &text);
 
-    // One <trkpt> as the file gives it.
-    struct TrackPoint;
-
 private:
 
-    std::optional<CLLocation> take(const TrackPoint &point);
-    CLLocation fixFor(const TrackPoint &point) const;
+    std::optional<CLLocation> take(const GpxTrackPoint &point);
+    CLLocation fixFor(const GpxTrackPoint &point) const;
     void end();
 
     std::unique_ptr<QIODevice> m_device;

@@ -1,5 +1,7 @@
 #include "GpxTrack.h"
 
+#include "platform/location/fixes/ReadingLimits.h"
+
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -29,7 +31,10 @@ void readChild(QXmlStreamReader &xml, GpxTrackPoint &point)
         point.time = QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODateWithMs).toUTC();
         point.hasBadTime = !point.time.isValid();
     } else if (name == QLatin1String("speed")) {
+        // A speed no receiver reports counts as none: the way travelled tells it instead.
         point.speed = numberIn(xml.readElementText());
+        if (point.speed && ReadingLimits::speedOrUnknown(*point.speed) < 0)
+            point.speed.reset();
     } else if (name == QLatin1String("course")) {
         point.course = numberIn(xml.readElementText());
     } else if (name == QLatin1String("hdop")) {
@@ -37,8 +42,10 @@ void readChild(QXmlStreamReader &xml, GpxTrackPoint &point)
     }
 }
 
-// The <trkpt> the reader stands on, up to its end tag; extensions are searched for speed and course too.
-GpxTrackPoint readPoint(QXmlStreamReader &xml)
+}
+
+// Extensions are searched for speed and course too.
+GpxTrackPoint GpxTrackPoint::read(QXmlStreamReader &xml)
 {
     GpxTrackPoint point;
     readPosition(xml.attributes(), point);
@@ -55,8 +62,6 @@ GpxTrackPoint readPoint(QXmlStreamReader &xml)
         }
     }
     return point;
-}
-
 }
 
 qsizetype GpxTrack::pointCount() const
@@ -84,7 +89,7 @@ GpxTrack GpxTrack::read(QIODevice &device)
         } else if (name == QLatin1String("trkpt")) {
             if (track.segments.isEmpty())
                 track.segments.emplaceBack();
-            track.segments.last().append(readPoint(xml));
+            track.segments.last().append(GpxTrackPoint::read(xml));
         } else if (name == QLatin1String("name") && inTrack && track.segments.isEmpty() && track.name.isEmpty()) {
             track.name = xml.readElementText().trimmed();
         }

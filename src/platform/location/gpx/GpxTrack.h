@@ -8,6 +8,7 @@
 #include <optional>
 
 class QIODevice;
+class QXmlStreamReader;
 
 // One <trkpt> of a GPX file as it stands in the file. A point whose lat/lon do not read (or lie
 // outside the globe) has no position; a <time> that does not read marks the point's time bad.
@@ -20,6 +21,9 @@ struct GpxTrackPoint
     std::optional<double> hdop;
     bool hasPosition = false;
     bool hasBadTime = false;
+
+    // The <trkpt> the reader stands on, up to its end tag.
+    static GpxTrackPoint read(QXmlStreamReader &xml);
 };
 
 // The track points of a GPX 1.0 or 1.1 file, segment by segment, in file order, with nothing
