@@ -1,0 +1,104 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run tachora(const QString &dataDir, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", dataDir} + arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
+}
+
+QString installKeyOf(const QString &dataDir)
+{
+    return QJsonDocument::fromJson(tachora(dataDir, {"info"}).out).object().value("installKey").toString();
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+}
+
+// Whatever damage the defaults file takes, the install key (and with it every route) stays.
+class DamagedDefaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void installKeyAndRoutesSurvive_data();
+    void installKeyAndRoutesSurvive();
+};
+
+void DamagedDefaultsTest::installKeyAndRoutesSurvive_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<bool>("withPreviousCopy");
+    const QList<std::pair<const char *, QByteArray>> kinds{
+        {"garbage", QByteArray("\x7f\x01 not json at all")},
+        {"empty", QByteArray()},
+        {"truncated", QByteArray(R"({"childByAutoId": {"type": "text", "val)")},
+        {"array", QByteArray("[]")},
+        {"null", QByteArray("null")},
+        {"wrongly typed key", QByteArray(R"({"childByAutoId": {"type": "integer", "value": 7},)"
+                                         R"( "speedtextValue": {"type": "text", "value": "mph"}})")},
+    };
+    for (const auto &[name, contents] : kinds) {
+        QTest::addRow("%s, from the previous copy", name) << contents << true;
+        QTest::addRow("%s, from the database", name) << contents << false;
+    }
+}
+
+void DamagedDefaultsTest::installKeyAndRoutesSurvive()
+{
+    QFETCH(QByteArray, damaged);
+    QFETCH(bool, withPreviousCopy);
+    QTemporaryDir dir;
+    const QString key = installKeyOf(dir.path());
+    QVERIFY(!key.isEmpty());
+    const QString route = QStringLiteral(R"({"1718352000-Trip": {"p": {"Order": 1, "Speed": "30", )"
+                                         R"("Time": "14.06.2024 08:00", "XY": "29.0,41.0", "UnitLabel": "km/h"}}})");
+    QCOMPARE(tachora(dir.path(), {"db", "set", key + "/RecordList", route}).status, 0);
+
+    // A screen command saves the defaults more than once (the first-run screens passed, the unit),
+    // so the previous copy is there.
+    QCOMPARE(tachora(dir.path(), {"settings", "mph"}).status, 0);
+    const QString defaults = dir.filePath(QStringLiteral("defaults.json"));
+    const QString copy = defaults + QStringLiteral(".previous");
+    QVERIFY(QFile::exists(copy));
+    if (!withPreviousCopy)
+        QVERIFY(QFile::remove(copy));
+    writeFile(defaults, damaged);
+
+    const Run info = tachora(dir.path(), {"info"});
+    QCOMPARE(QJsonDocument::fromJson(info.out).object().value("installKey").toString(), key);
+    QVERIFY2(info.err.contains("recovered"), info.err.constData());
+    QCOMPARE(installKeyOf(dir.path()), key);
+    const Run routes = tachora(dir.path(), {"routes"});
+    QCOMPARE(routes.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(routes.out).array(), QJsonArray({"1718352000-Trip"}));
+    if (damaged.contains("speedtextValue")) {
+        QFile kept(defaults);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains("mph"));
+    }
+}
+
+QTEST_GUILESS_MAIN(DamagedDefaultsTest)
+#include "test_damaged_defaults.moc"

@@ -1,0 +1,104 @@
+// Reads that hand out a node's children on demand: the same values as a whole read, the child
+// keys found without reading below them, and every child as it stood at the read.
+#include "DatabaseFixture.h"
+
+namespace {
+DataSnapshot readOnDemand(const DatabaseReference &ref)
+{
+    bool done = false;
+    DataSnapshot result;
+    ref.observeSingleEventWithChildrenOnDemand([&](const DataSnapshot &snapshot) {
+        result = snapshot;
+        done = true;
+    }, [&](const DatabaseError &error) { qFatal("read failed: %s", qPrintable(error.message)); });
+    if (!runMainQueueUntil([&] { return done; }, 10000))
+        qFatal("read of %s never completed", qPrintable(ref.path().toString()));
+    return result;
+}
+
+QStringList keysOf(const QList<DataSnapshot> &children)
+{
+    QStringList keys;
+    for (const DataSnapshot &child : children)
+        keys << child.key();
+    return keys;
+}
+}
+
+class OnDemandReadTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void givesWhatAWholeReadGives_data();
+    void givesWhatAWholeReadGives();
+    void childrenStayAsTheyWereAtTheRead();
+    void childSnapshotsByPath();
+
+private:
+    DatabaseFixture m_db;
+};
+
+void OnDemandReadTest::givesWhatAWholeReadGives_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    // Keys sharing a prefix interleave in byte order ("k", "k!", "k/..."): the listing must
+    // neither skip nor repeat one.
+    QTest::newRow("prefix siblings") << QVariant(QVariantMap{
+        {"k", QVariantMap{{"a", 1}, {"b", QVariantMap{{"c", "deep"}}}}},
+        {"k!", "leaf"}, {"k0", QVariantMap{{"x", true}}}, {"j", 2.5}, {"10", "ten"}, {"9", "nine"},
+        {QString::fromUtf8("\xc3\xa7" "ay"), QVariantMap{{"p", "tea"}}}});
+    QTest::newRow("leaf node") << QVariant(QStringLiteral("just text"));
+    QTest::newRow("missing node") << QVariant();
+}
+
+void OnDemandReadTest::givesWhatAWholeReadGives()
+{
+    QFETCH(QVariant, stored);
+    const DatabaseReference node = m_db.root().child(QStringLiteral("archive"));
+    QVERIFY(!DatabaseFixture::set(node, stored));
+    QVERIFY(!DatabaseFixture::set(m_db.root().child(QStringLiteral("archivf")), "neighbour"));
+
+    const DataSnapshot whole(node.key(), DatabaseFixture::read(node));
+    const DataSnapshot onDemand = readOnDemand(node);
+    QCOMPARE(onDemand.key(), QStringLiteral("archive"));
+    QCOMPARE(onDemand.exists(), whole.exists());
+    QCOMPARE(onDemand.childrenCount(), whole.childrenCount());
+    QCOMPARE(keysOf(onDemand.children()), keysOf(whole.children()));
+    for (const DataSnapshot &child : onDemand.children())
+        QCOMPARE(child.value(), whole.childSnapshot(child.key()).value());
+    QCOMPARE(onDemand.value(), whole.value());
+}
+
+void OnDemandReadTest::childrenStayAsTheyWereAtTheRead()
+{
+    const DatabaseReference routes = m_db.root().child(QStringLiteral("routes"));
+    const QVariantMap before{{"a", QVariantMap{{"p1", 1}}}, {"b", QVariantMap{{"p1", 2}}}};
+    QVERIFY(!DatabaseFixture::set(routes, before));
+    const DataSnapshot snapshot = readOnDemand(routes);
+
+    // Changed and removed after the read, before anything below the keys was looked at.
+    QVERIFY(!DatabaseFixture::set(routes.child(QStringLiteral("a/p2")), 5));
+    QVERIFY(!DatabaseFixture::set(routes.child(QStringLiteral("b")), QVariant()));
+    QVERIFY(!DatabaseFixture::set(routes.child(QStringLiteral("c")), "new"));
+
+    QCOMPARE(keysOf(snapshot.children()), QStringList({"a", "b"}));
+    QCOMPARE(snapshot.childSnapshot(QStringLiteral("a")).value(), before.value("a"));
+    QCOMPARE(snapshot.childSnapshot(QStringLiteral("b")).value(), before.value("b"));
+    QCOMPARE(snapshot.value(), QVariant(before));
+    // A read made now sees the writes.
+    QCOMPARE(keysOf(readOnDemand(routes).children()), QStringList({"a", "c"}));
+}
+
+void OnDemandReadTest::childSnapshotsByPath()
+{
+    const DatabaseReference node = m_db.root().child(QStringLiteral("paths"));
+    QVERIFY(!DatabaseFixture::set(node, QVariantMap{{"a", QVariantMap{{"b", QVariantMap{{"c", 3}}}}}}));
+    const DataSnapshot snapshot = readOnDemand(node);
+    QCOMPARE(snapshot.childSnapshot(QStringLiteral("a/b/c")).value(), QVariant(qint64(3)));
+    QVERIFY(!snapshot.childSnapshot(QStringLiteral("a/x")).exists());
+    QVERIFY(!snapshot.childSnapshot(QStringLiteral("z")).exists());
+    QCOMPARE(snapshot.childSnapshot(QString()).key(), QStringLiteral("paths"));
+}
+
+QTEST_MAIN(OnDemandReadTest)
+#include "test_database_on_demand_read.moc"

@@ -1,0 +1,117 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+}
+
+// Submitting, moderating and viewing photos from the command line, end to end.
+class GalleryCommandsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void submittedPhotoShowsAfterApproval();
+    void rejectRemovesRecordAndPicture();
+    void badArgumentsAreRefused_data();
+    void badArgumentsAreRefused();
+
+private:
+    Run tachora(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", m_dir.path()} + arguments);
+        process.waitForFinished(90000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
+    }
+
+    QString picture()
+    {
+        const QString file = QDir(m_dir.path()).filePath("photo.png");
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        image.save(file);
+        return file;
+    }
+
+    QJsonArray pending()
+    {
+        const Run list = tachora({"moderate", "list"});
+        return list.status == 0 ? QJsonDocument::fromJson(list.out).array() : QJsonArray{QString("failed")};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void GalleryCommandsTest::submittedPhotoShowsAfterApproval()
+{
+    const Run submit = tachora({"submit-photo", "--description", "Sunset at the pier", "--image", picture()});
+    QVERIFY2(submit.status == 0, submit.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(submit.out).object().value("title").toString(), QString("Success"));
+
+    const QJsonArray waiting = pending();
+    QCOMPARE(waiting.size(), 1);
+    const QJsonObject record = waiting.first().toObject();
+    QCOMPARE(record.value("message").toString(), QString("Sunset at the pier"));
+    QCOMPARE(tachora({"gallery"}).out, QByteArray("[]"));
+
+    QCOMPARE(tachora({"moderate", "approve", record.value("key").toString()}).status, 0);
+    QCOMPARE(pending().size(), 0);
+    const QJsonArray cards = QJsonDocument::fromJson(tachora({"gallery"}).out).array();
+    QCOMPARE(cards.size(), 1);
+    QCOMPARE(cards.first().toObject().value("message").toString(), QString("Sunset at the pier"));
+    QCOMPARE(cards.first().toObject().value("time").toString(), record.value("time").toString());
+    QCOMPARE(cards.first().toObject().value("URL").toString(), record.value("URL").toString());
+}
+
+void GalleryCommandsTest::rejectRemovesRecordAndPicture()
+{
+    QCOMPARE(tachora({"submit-photo", "--description", "Blurry", "--image", picture()}).status, 0);
+    const QJsonArray waiting = pending();
+    QVERIFY(!waiting.isEmpty());
+    const QJsonObject record = waiting.last().toObject();
+    const QString file = QUrl(record.value("URL").toString()).toLocalFile();
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(tachora({"moderate", "reject", record.value("key").toString()}).status, 0);
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(pending().size(), waiting.size() - 1);
+    QCOMPARE(tachora({"moderate", "reject", record.value("key").toString()}).status, 1);
+}
+
+void GalleryCommandsTest::badArgumentsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("moderate alone") << QStringList{"moderate"} << 2;
+    QTest::newRow("approve without key") << QStringList{"moderate", "approve"} << 2;
+    QTest::newRow("unknown action") << QStringList{"moderate", "delete", "x"} << 2;
+    QTest::newRow("approve unknown key") << QStringList{"moderate", "approve", "nosuchkey"} << 1;
+    QTest::newRow("approve a deeper path") << QStringList{"moderate", "approve", "a/b"} << 1;
+    QTest::newRow("submit without image") << QStringList{"submit-photo", "--description", "x"} << 2;
+    QTest::newRow("submit a missing file") << QStringList{"submit-photo", "--description", "x", "--image", "/nonexistent.png"} << 2;
+}
+
+void GalleryCommandsTest::badArgumentsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    const Run run = tachora(arguments);
+    QCOMPARE(run.status, status);
+    // The last line names the problem (the platform may log before it).
+    QVERIFY2(run.err.trimmed().split('\n').last().startsWith("tachora"), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(GalleryCommandsTest)
+#include "test_gallery_commands.moc"

@@ -1,0 +1,174 @@
+#include "PictureServer.h"
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/media/images/ImageLoader.h"
+#include "platform/media/images/WebImage.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/UIImageView.h"
+#include "support/TestDataDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+struct Loaded
+{
+    QImage image;
+    QString error;
+};
+
+Loaded load(const QUrl &url)
+{
+    std::optional<Loaded> loaded;
+    ImageLoader::shared().load(url, [&](const QImage &image, const QString &error) { loaded = Loaded{image, error}; });
+    if (!runMainQueueUntil([&] { return loaded.has_value(); }, 10000))
+        return {QImage(), QStringLiteral("no answer")};
+    return *loaded;
+}
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+QString writePicture(const QString &filePath, const QImage &image)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    image.save(filePath, "PNG");
+    return filePath;
+}
+}
+
+// The image loader opens only web pictures and pictures of this installation's file store,
+// caps what it downloads and decodes, and caches what it loaded.
+class ImageLoaderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestDataDirectory>();
+        ImageLoader::shared().setLimits({});
+        ImageLoader::shared().clearMemoryCache();
+    }
+    void refusesAddressesOutsideTheStore_data();
+    void refusesAddressesOutsideTheStore();
+    void loadsPicturesOfTheStore();
+    void refusesOversizedPictures();
+    void refusesOversizedDownloads();
+    void refusesRedirectsToLocalFiles();
+    void secondLoadMakesNoRequest();
+    void imageViewKeepsPlaceholderForRefusedAddresses();
+
+private:
+    QString storeFile(const QString &name) { return QDir(Storage::embeddedFolder()).filePath(name); }
+
+    std::unique_ptr<TestDataDirectory> m_data;
+};
+
+void ImageLoaderTest::refusesAddressesOutsideTheStore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file outside the store") << "outside";
+    QTest::newRow("climbing out of the store") << "climb";
+    QTest::newRow("link out of the store") << "link";
+    QTest::newRow("unknown scheme") << "ftp";
+    QTest::newRow("resource scheme") << "qrc";
+    QTest::newRow("data address") << "data";
+    QTest::newRow("file on another host") << "host";
+}
+
+void ImageLoaderTest::refusesAddressesOutsideTheStore()
+{
+    QFETCH(QString, kind);
+    const QString outside = writePicture(QDir(m_data->path()).filePath("private/secret.png"), picture(4, 4));
+    writePicture(storeFile("images/inside.png"), picture(4, 4));
+    QFile::link(outside, storeFile("images/link.png"));
+    const QHash<QString, QUrl> addresses = {
+        {"outside", QUrl::fromLocalFile(outside)},
+        {"climb", QUrl::fromLocalFile(storeFile("images/../../private/secret.png"))},
+        {"link", QUrl::fromLocalFile(storeFile("images/link.png"))},
+        {"ftp", QUrl("ftp://127.0.0.1/picture.png")},
+        {"qrc", QUrl("qrc:/images/ic_add.svg")},
+        {"data", QUrl("data:image/png;base64,iVBORw0KGgo=")},
+        {"host", QUrl("file://otherhost" + storeFile("images/inside.png"))},
+    };
+    const Loaded loaded = load(addresses.value(kind));
+    QVERIFY(loaded.image.isNull());
+    QVERIFY2(!loaded.error.isEmpty(), qPrintable(kind));
+}
+
+void ImageLoaderTest::loadsPicturesOfTheStore()
+{
+    const QString file = writePicture(storeFile("images/ABC + 12.jpg"), picture(6, 3));
+    const Loaded loaded = load(QUrl::fromLocalFile(file));
+    QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+    QCOMPARE(loaded.image.size(), QSize(6, 3));
+}
+
+void ImageLoaderTest::refusesOversizedPictures()
+{
+    ImageLoader::shared().setLimits({.maxDownloadBytes = 20 << 20, .maxPixels = 10'000, .memoryBudgetBytes = 1 << 20});
+    const QString file = writePicture(storeFile("images/huge.png"), picture(101, 100));
+    const Loaded loaded = load(QUrl::fromLocalFile(file));
+    QVERIFY(loaded.image.isNull());
+    QVERIFY2(loaded.error.contains("too large"), qPrintable(loaded.error));
+    QVERIFY(load(QUrl::fromLocalFile(writePicture(storeFile("images/fits.png"), picture(100, 100)))).error.isEmpty());
+}
+
+void ImageLoaderTest::refusesOversizedDownloads()
+{
+    ImageLoader::shared().setLimits({.maxDownloadBytes = 1000, .maxPixels = 40'000'000, .memoryBudgetBytes = 1 << 20});
+    PictureServer server;
+    server.serve("/big.png", "200 OK", {}, QByteArray(5000, 'x'));
+    const Loaded loaded = load(server.url("/big.png"));
+    QVERIFY(loaded.image.isNull());
+    QVERIFY2(loaded.error.contains("larger than"), qPrintable(loaded.error));
+}
+
+void ImageLoaderTest::refusesRedirectsToLocalFiles()
+{
+    const QString file = writePicture(storeFile("images/inside.png"), picture(4, 4));
+    PictureServer server;
+    server.serveRedirect("/to-file.png", QUrl::fromLocalFile(file));
+    server.servePicture("/target.png", picture(5, 5));
+    server.serveRedirect("/to-web.png", server.url("/target.png"));
+    QVERIFY(load(server.url("/to-file.png")).image.isNull());
+    QCOMPARE(load(server.url("/to-web.png")).image.size(), QSize(5, 5));
+}
+
+void ImageLoaderTest::secondLoadMakesNoRequest()
+{
+    PictureServer server;
+    server.servePicture("/photo.png", picture(8, 8));
+    QCOMPARE(load(server.url("/photo.png")).image.size(), QSize(8, 8));
+    QCOMPARE(server.requests(), 1);
+    QCOMPARE(load(server.url("/photo.png")).image.size(), QSize(8, 8));
+    // Without the decoded picture the disk cache still answers.
+    ImageLoader::shared().clearMemoryCache();
+    QCOMPARE(load(server.url("/photo.png")).image.size(), QSize(8, 8));
+    QCOMPARE(server.requests(), 1);
+}
+
+void ImageLoaderTest::imageViewKeepsPlaceholderForRefusedAddresses()
+{
+    UIImageView view;
+    setImageWithURL(&view, imageAddress("ftp://127.0.0.1/a.png"),
+                    {.placeholder = "ic_place_h", .showsActivityIndicator = true, .scale = 2, .fadeSeconds = 1});
+    QCOMPARE(view.imageName(), QString("ic_place_h"));
+    QCOMPARE(view.subviews().size(), 1);
+    QVERIFY(runMainQueueUntil([&] { return view.subviews().isEmpty(); }));
+    QVERIFY(!view.hasPicture());
+
+    const QString file = writePicture(storeFile("images/ok.png"), picture(8, 4));
+    setImageWithURL(&view, QUrl::fromLocalFile(file), {.placeholder = "ic_place_h", .scale = 2, .fadeSeconds = 1});
+    QVERIFY(runMainQueueUntil([&] { return view.hasPicture(); }));
+    QCOMPARE(view.picture().devicePixelRatio(), 2.0);
+    QCOMPARE(view.pictureFadeSeconds(), 1.0);
+}
+
+QTEST_GUILESS_MAIN(ImageLoaderTest)
+#include "test_image_loader.moc"

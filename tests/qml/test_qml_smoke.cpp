@@ -1,0 +1,235 @@
+#include "app/AppContainer.h"
+#include "app/AppDelegate.h"
+#include "screenkit/LoadingOverlay.h"
+#include "app/cli/MapScreenDriver.h"
+#include "onboarding/WalkBuilder.h"
+#include "onboarding/WalkthroughViewController.h"
+#include "platform/foundation/PlatformPermissions.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/services/PlatformSettingsViewController.h"
+#include "platform/services/SFSafariViewController.h"
+#include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UIActivityViewController.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPageControl.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UIStackView.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/WindowRenderer.h"
+#include "support/MessageLog.h"
+#include "support/TestDataDirectory.h"
+
+#include <QTest>
+
+namespace {
+// A table and a collection with a few plain cells.
+class SampleLists : public UITableViewDataSource, public UICollectionViewDataSource
+{
+public:
+    int numberOfRows(UITableView *) override { return 3; }
+    UIReusableCell *cellForRow(UITableView *table, int row) override { return cell(table, row); }
+    int numberOfItems(UICollectionView *) override { return 4; }
+    UIReusableCell *cellForItem(UICollectionView *collection, int item) override { return cell(collection, item); }
+
+private:
+    static UIReusableCell *cell(UIReusingListView *list, int index)
+    {
+        auto *cell = static_cast<UITableViewCell *>(list->dequeueReusableCell(QStringLiteral("Cell")));
+        cell->textLabel()->setText(QStringLiteral("Row %1").arg(index));
+        return cell;
+    }
+};
+
+template<typename View>
+View *place(UIView *parent, const QRectF &frame)
+{
+    auto *view = new View;
+    view->setFrame(frame);
+    parent->addSubview(view);
+    return view;
+}
+
+void registerSampleCell(UIReusingListView *list)
+{
+    list->registerCell(QStringLiteral("Cell"), [] { return new UITableViewCell(QStringLiteral("Cell")); });
+}
+
+// A screen whose code-added subviews use every generic renderer of the kit.
+UIViewController *everyViewKind(SampleLists *lists)
+{
+    auto *screen = new UIViewController;
+    UIView *root = screen->view();
+    place<UILabel>(root, {10, 10, 200, 30})->setText(QStringLiteral("Label"));
+    place<UIButton>(root, {10, 50, 44, 44})->setImage(QStringLiteral("ic_start"));
+    place<UIButton>(root, {60, 50, 120, 44})->setTitle(QStringLiteral("Title"));
+    place<UIImageView>(root, {190, 50, 44, 44})->setImage(QStringLiteral("ic_gpsFull"));
+    place<UITextField>(root, {10, 100, 200, 36})->setPlaceholder(QStringLiteral("Enter name"));
+    place<UIStackView>(root, {10, 140, 100, 20});
+    place<UIActivityIndicatorView>(root, {220, 100, 40, 40})->startAnimating();
+    auto *table = place<UITableView>(root, {10, 170, 370, 150});
+    registerSampleCell(table);
+    table->setDataSource(lists);
+    auto *collection = place<UICollectionView>(root, {10, 330, 370, 150});
+    registerSampleCell(collection);
+    collection->setDataSource(lists);
+    auto *scroll = place<UIScrollView>(root, {10, 490, 370, 80});
+    scroll->setContentSize(QSizeF(740, 80));
+    place<UILabel>(scroll, {400, 0, 100, 30})->setText(QStringLiteral("Page 2"));
+    place<UIPageControl>(root, {10, 580, 370, 20})->setNumberOfPages(3);
+    auto *segments = place<UISegmentedControl>(root, {10, 610, 370, 32});
+    segments->setTitles({QStringLiteral("km/h"), QStringLiteral("mph")});
+    segments->setSelectedSegmentIndex(0);
+    auto *empty = place<UITableView>(root, {10, 650, 370, 150});
+    empty->setEmptyMessage(QStringLiteral("Empty"), QStringLiteral("Nothing here yet."));
+    return screen;
+}
+
+void settle()
+{
+    runMainQueueFor(450);
+}
+}
+
+class QmlSmokeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everySceneRendersWithoutWarnings();
+    void everyKitRendererAndDialogRendersWithoutWarnings();
+    void walkthroughPagesRenderWithoutWarnings();
+
+private:
+    void expectNoWarnings(const MessageLog &log);
+
+    TestDataDirectory m_data;
+    AppDelegate m_delegate;
+    std::unique_ptr<WindowRenderer> m_renderer;
+};
+
+void QmlSmokeTest::initTestCase()
+{
+    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
+    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
+    QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
+    m_renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
+    m_renderer->show();
+    QVERIFY(MapScreenDriver::waitForMapScreen());
+    settle();
+}
+
+void QmlSmokeTest::expectNoWarnings(const MessageLog &log)
+{
+    QStringList warnings;
+    for (int i = 0; i < log.lines.size(); ++i) {
+        if (log.types.at(i) == QtWarningMsg || log.types.at(i) == QtCriticalMsg)
+            warnings << log.lines.at(i);
+    }
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void QmlSmokeTest::everySceneRendersWithoutWarnings()
+{
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
+    const auto scenes = UIStoryboard::registeredScenes();
+    QVERIFY(!scenes.isEmpty());
+    for (const auto &[storyboard, identifier] : scenes) {
+        MessageLog log;
+        auto *navigation = new UINavigationController(UIStoryboard(storyboard).instantiateViewController(identifier));
+        navigation->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
+        root->presentViewController(navigation, false);
+        settle();
+        QVERIFY2(!m_renderer->grab(0).isNull(), qPrintable(storyboard + QLatin1Char('/') + identifier));
+        root->dismissViewControllerAnimated(false);
+        settle();
+        expectNoWarnings(log);
+    }
+}
+
+void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
+{
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
+    SampleLists lists;
+    MessageLog log;
+    root->presentViewController(everyViewKind(&lists), false);
+    settle();
+    m_renderer->grab(0);
+    UIViewController *screen = root->presentedViewController();
+    showLoadingOverlay(screen);
+    auto *alert = new UIAlertController(QStringLiteral("Record"), QStringLiteral("Name"), UIAlertController::Style::Alert);
+    alert->addTextField([](UITextField *field) { field->setPlaceholder(QStringLiteral("Enter name")); });
+    alert->addAction(new UIAlertAction(QStringLiteral("Cancel"), UIAlertAction::Style::Cancel));
+    alert->addAction(new UIAlertAction(QStringLiteral("Ok"), UIAlertAction::Style::Default));
+    screen->presentViewController(alert, false);
+    settle();
+    m_renderer->grab(0);
+    alert->dismissViewControllerAnimated(false);
+    settle();
+
+    auto *sheet = new UIAlertController(QString(), QString(), UIAlertController::Style::ActionSheet);
+    sheet->addAction(new UIAlertAction(QStringLiteral("Delete"), UIAlertAction::Style::Destructive));
+    screen->presentViewController(sheet, false);
+    settle();
+    m_renderer->grab(0);
+    sheet->dismissViewControllerAnimated(false);
+    settle();
+
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto *share = new UIActivityViewController(picture, QString());
+    screen->presentViewController(share, false);
+    settle();
+    m_renderer->grab(0);
+    share->userDidChoose(QStringLiteral("Save Image"));  // the save dialog over the sheet
+    settle();
+    m_renderer->grab(0);
+    screen->dismissViewControllerAnimated(false);
+    settle();
+
+    screen->presentViewController(new PlatformSettingsViewController, false);
+    settle();
+    m_renderer->grab(0);
+    screen->dismissViewControllerAnimated(false);
+    settle();
+
+    screen->presentViewController(new SFSafariViewController(QUrl(QStringLiteral("https://example.com/apps"))), false);
+    settle();
+    m_renderer->grab(0);
+    root->dismissViewControllerAnimated(false);
+    settle();
+    expectNoWarnings(log);
+}
+
+
+void QmlSmokeTest::walkthroughPagesRenderWithoutWarnings()
+{
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
+    MessageLog log;
+    WalkthroughViewController *walkthrough = WalkBuilder::make();
+    root->presentViewController(walkthrough, false);
+    settle();
+    // Laid out by the renderer: the pages side by side, each the screen's size.
+    const QSizeF screen = walkthrough->view()->frame().size();
+    QVERIFY(!screen.isEmpty());
+    QCOMPARE(walkthrough->controllers.at(1)->view()->frame(), QRectF(QPointF(screen.width(), 0), screen));
+    m_renderer->grab(0);
+    walkthrough->nextButton->touchUpInside();
+    settle();
+    QCOMPARE(walkthrough->currentPage(), 1);
+    m_renderer->grab(0);
+    root->dismissViewControllerAnimated(false);
+    settle();
+    expectNoWarnings(log);
+}
+
+QTEST_MAIN(QmlSmokeTest)
+#include "test_qml_smoke.moc"

@@ -1,0 +1,214 @@
+#include "platform/location/nmea/NmeaDecoder.h"
+#include "screenkit/StoredNames.h"
+#include "speedometer/CoordinateText.h"
+#include "speedometer/SpeedReadout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString DemoDrive = QStringLiteral(TACHORA_SOURCE_DIR "/resources/drives/demo.nmea");
+constexpr int ProcessTimeoutMs = 240000;
+
+QStringList tachoraArguments(const QString &dataDir, const QStringList &arguments)
+{
+    return QStringList{QStringLiteral("--data-dir"), dataDir} + arguments;
+}
+
+QByteArray runTachora(const QString &dataDir, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TACHORA_BINARY), tachoraArguments(dataDir, arguments));
+    if (!process.waitForFinished(ProcessTimeoutMs) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QStringList drive(const QString &dataDir, const QStringList &arguments, const QString &log = DemoDrive)
+{
+    return QString::fromUtf8(runTachora(dataDir, QStringList{QStringLiteral("drive"), QStringLiteral("--gps"),
+                                                             QStringLiteral("nmea:") + log}
+                                                     + arguments))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The routes of the data directory's only installation, as "tachora db get" shows them.
+QJsonObject storedRoutes(const QString &dataDir)
+{
+    const QJsonObject root = QJsonDocument::fromJson(runTachora(dataDir, {QStringLiteral("db"), QStringLiteral("get"), QStringLiteral("/")})).object();
+    if (root.size() != 1)
+        return {};
+    return root.begin()->toObject().value(DatabaseNames::RouteList).toObject();
+}
+
+QList<QJsonObject> byOrder(const QJsonObject &route)
+{
+    QList<QJsonObject> records;
+    for (const QJsonValue &record : route)
+        records << record.toObject();
+    std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("Order").toInt() < b.value("Order").toInt();
+    });
+    return records;
+}
+
+// The records one recording run writes for `fixes`, one fix per update: the first two fixes
+// are only collected; later a fix 15 m or more from the last collected one writes the
+// position of that collected fix and is collected itself.
+QList<QJsonObject> expectedRecords(const QList<CLLocation> &fixes)
+{
+    QList<QJsonObject> records;
+    QList<CLLocation> collected;
+    for (const CLLocation &fix : fixes) {
+        if (collected.size() >= 2 && fix.distanceFromLocation(collected.last()) < 15)
+            continue;
+        if (collected.size() >= 2) {
+            const CLLocationCoordinate2D at = collected.last().coordinate();
+            records << QJsonObject{
+                {"XY", CoordinateText::position(at.latitude, at.longitude)},
+                {"Speed", SpeedReadout::speedFigure(fix.speed(), true)},
+                {"Time", fix.timestamp().toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))},
+                {"Order", int(records.size()) + 1},
+                {"UnitLabel", "km/h"},
+            };
+        }
+        collected << fix;
+    }
+    return records;
+}
+
+QList<CLLocation> decodedFixes(const QString &log = DemoDrive)
+{
+    QFile file(log);
+    return file.open(QIODevice::ReadOnly) ? NmeaDecoder::decode(file.readAll()).fixes : QList<CLLocation>();
+}
+}
+
+class RecordingDriveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storesWhatTheRecordingStepGivesForTheDrive_data();
+    void storesWhatTheRecordingStepGivesForTheDrive();
+    void killedRecordingKeepsItsPointsAndGoesOn();
+    void failingDatabaseAlertsAndEndsTheDriveWithAnError();
+};
+
+// The packed demo drive, and the recorded receiver logs of the shared data when they are here.
+void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::newRow("demo") << DemoDrive;
+    const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
+    const QDir logs(shared + QStringLiteral("/gps"));
+    if (shared.isEmpty() || !logs.exists())
+        return;
+    for (const QString &name : logs.entryList({QStringLiteral("*.nmea"), QStringLiteral("*.log"), QStringLiteral("*.txt")}))
+        QTest::newRow(qPrintable(name)) << logs.filePath(name);
+}
+
+void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive()
+{
+    QFETCH(QString, log);
+    QTemporaryDir data;
+    const QList<CLLocation> fixes = decodedFixes(log);
+    QVERIFY(fixes.size() > 2);
+    const QStringList lines = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"), QStringLiteral("Trip")}, log);
+    QCOMPARE(lines.size(), fixes.size());
+
+    const QJsonObject routes = storedRoutes(data.path());
+    const QString key = QString::number(fixes.first().timestamp().toSecsSinceEpoch()) + QStringLiteral("-Trip");
+    const QList<QJsonObject> expected = expectedRecords(fixes);
+    // A drive that never moves 15 m writes nothing, so the route never comes into being.
+    QCOMPARE(routes.keys(), expected.isEmpty() ? QStringList() : QStringList{key});
+    const QList<QJsonObject> stored = byOrder(routes.value(key).toObject());
+    QCOMPARE(stored.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(stored.at(i), expected.at(i));
+
+    // The drive stopped the recording at its end.
+    QCOMPARE(drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")}, log).size(), fixes.size());
+    QCOMPARE(storedRoutes(data.path()).value(key).toObject().size(), expected.size());
+}
+
+void RecordingDriveTest::killedRecordingKeepsItsPointsAndGoesOn()
+{
+    QTemporaryDir data;
+    QProcess app;
+    app.start(QStringLiteral(TACHORA_BINARY),
+              tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
+                                             QStringLiteral("--speedup"), QStringLiteral("30"), QStringLiteral("--record"),
+                                             QStringLiteral("Trip"), QStringLiteral("--keep-recording")}));
+    int storedBeforeKill = 0;
+    QByteArray pending;
+    while (storedBeforeKill < 10 && app.waitForReadyRead(30000)) {
+        pending += app.readAllStandardOutput();
+        while (pending.contains('\n')) {
+            const qsizetype end = pending.indexOf('\n');
+            storedBeforeKill = QJsonDocument::fromJson(pending.left(end)).object().value("stored").toInt();
+            pending.remove(0, end + 1);
+        }
+    }
+    QVERIFY2(storedBeforeKill >= 10, "the drive never stored ten points");
+    app.kill(); // SIGKILL: nothing is flushed on the way out
+    QVERIFY(app.waitForFinished(10000));
+    QCOMPARE(app.exitStatus(), QProcess::CrashExit);
+
+    const QJsonObject routes = storedRoutes(data.path());
+    QCOMPARE(routes.size(), 1);
+    const QString key = routes.begin().key();
+    QVERIFY(key.endsWith(QStringLiteral("-Trip")));
+    const QList<QJsonObject> kept = byOrder(routes.value(key).toObject());
+    QVERIFY(kept.size() >= storedBeforeKill);
+    for (int i = 0; i < storedBeforeKill; ++i)
+        QCOMPARE(kept.at(i).value("Order").toInt(), i + 1);
+
+    // The next launch goes on recording under the same key; its points carry on the numbering
+    // after the highest stored one, so the route reads as the first run followed by the second.
+    const QStringList lines = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")});
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(QJsonDocument::fromJson(lines.first().toUtf8()).object().value("recording").toBool(), true);
+    const QJsonObject after = storedRoutes(data.path());
+    QCOMPARE(after.keys(), QStringList{key});
+    const QList<QJsonObject> all = byOrder(after.value(key).toObject());
+    const QList<QJsonObject> secondRun = expectedRecords(decodedFixes());
+    QCOMPARE(all.size(), kept.size() + secondRun.size());
+    for (int i = 0; i < all.size(); ++i)
+        QCOMPARE(all.at(i).value("Order").toInt(), i + 1);
+    for (int i = 0; i < kept.size(); ++i)
+        QCOMPARE(all.at(i), kept.at(i));
+    for (int i = 0; i < secondRun.size(); ++i)
+        QCOMPARE(all.at(kept.size() + i).value("XY"), secondRun.at(i).value("XY"));
+}
+
+// A database file that cannot be opened fails every point write: the map screen says so and
+// the command fails with one line, its log folded instead of one line per fix.
+void RecordingDriveTest::failingDatabaseAlertsAndEndsTheDriveWithAnError()
+{
+    QTemporaryDir data;
+    QFile damaged(data.filePath(QStringLiteral("database.sqlite")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    QProcess app;
+    app.start(QStringLiteral(TACHORA_BINARY),
+              tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
+                                             QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
+                                             QStringLiteral("Trip")}));
+    QVERIFY(app.waitForFinished(ProcessTimeoutMs));
+    QCOMPARE(app.exitCode(), 1);
+    const QStringList errors = QString::fromUtf8(app.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(errors.size() < 20, qPrintable(errors.join(u'\n')));
+    // The one line is what the map screen's alert says.
+    QVERIFY2(errors.last().startsWith(QStringLiteral("tachora: The route is not being saved: Its points cannot be stored: ")),
+             qPrintable(errors.last()));
+}
+
+QTEST_GUILESS_MAIN(RecordingDriveTest)
+#include "test_recording_drive.moc"

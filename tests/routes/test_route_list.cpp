@@ -1,0 +1,213 @@
+#include "RouteArchiveFixture.h"
+#include "routes/RouteDetailViewController.h"
+#include "routes/RouteListBuilder.h"
+#include "routes/RouteListOrder.h"
+#include "routes/RouteListTableViewCell.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UILabel.h"
+#include "support/MessageLog.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+namespace {
+QVariantMap point(int order)
+{
+    return {{"Order", order}, {"Speed", "10"}, {"Time", "14.06.2024 08:15"}, {"XY", "29.0,41.0"}, {"UnitLabel", "km/h"}};
+}
+
+QStringList shownTitles(RouteListViewController *list)
+{
+    QStringList titles;
+    for (int row = 0; row < list->numberOfRows(list->tableView); ++row) {
+        auto *cell = qobject_cast<RouteListTableViewCell *>(list->cellForRow(list->tableView, row));
+        titles << (cell ? cell->recordTitleLabel->text() : QString());
+    }
+    return titles;
+}
+
+QString emptyMessage(UITableView *table)
+{
+    UIView *background = table->backgroundView();
+    auto *label = background ? background->findChild<UILabel *>(QStringLiteral("emptyMessage")) : nullptr;
+    return label ? label->text() : QString();
+}
+}
+
+class RouteListTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_app.launch()); }
+    void cleanup() { m_app.popToMap(); }
+    void newestFirst_data();
+    void newestFirst();
+    void titleRule_data();
+    void titleRule();
+    void emptyArchiveShowsTheMessage();
+    void listsRoutesNewestFirstWithTheirTitles();
+    void deletingTheOnlyRouteShowsTheEmptyMessage();
+    void failedDeleteKeepsTheListAndSaysSo();
+    void failedReadHidesTheOverlayAndSaysSo();
+    void openingARouteHandsItToTheDetail_data();
+    void openingARouteHandsItToTheDetail();
+
+private:
+    RouteListViewController *openList()
+    {
+        RouteListViewController *list = RouteListBuilder::make();
+        return m_app.show(list) ? list : nullptr;
+    }
+
+    RouteArchiveFixture m_app;
+};
+
+void RouteListTest::newestFirst_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("later start first") << QStringList{"1718352000-a", "1718438400-b"}
+                                       << QStringList{"1718438400-b", "1718352000-a"};
+    // Text order, not number order: a nine-digit time goes by its first digit.
+    QTest::newRow("nine digits by first digit") << QStringList{"1718352000-a", "999999999-old", "2000000000-c"}
+                                                << QStringList{"999999999-old", "2000000000-c", "1718352000-a"};
+    QTest::newRow("code points past surrogates") << QStringList{QString::fromUtf8("\xef\xbc\xa1"), QString::fromUtf8("\xf0\x9f\x9a\x97")}
+                                                 << QStringList{QString::fromUtf8("\xf0\x9f\x9a\x97"), QString::fromUtf8("\xef\xbc\xa1")};
+}
+
+void RouteListTest::newestFirst()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, sorted);
+    QCOMPARE(RouteListOrder::newestFirst(keys), sorted);
+}
+
+void RouteListTest::titleRule_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("recorder's form shown whole") << "1718352000-Morning drive" << "1718352000-Morning drive";
+    QTest::newRow("time_name_suffix shows the name") << "1718352000_Trip_x" << "Trip";
+    QTest::newRow("leading underscore, one word, whole") << "_Trip" << "_Trip";
+    QTest::newRow("doubled underscores skipped") << "1718352000__Trip" << "Trip";
+    QTest::newRow("only underscores whole") << "___" << "___";
+    QTest::newRow("empty") << "" << "";
+}
+
+void RouteListTest::titleRule()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, title);
+    QCOMPARE(RouteListOrder::title(key), title);
+}
+
+void RouteListTest::emptyArchiveShowsTheMessage()
+{
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariant()));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->numberOfRows(list->tableView), 0);
+    QCOMPARE(emptyMessage(list->tableView), QStringLiteral("Your route will be in here"));
+    QVERIFY(!list->tableView->separatorsShown());
+    QCOMPARE(list->navigationItem()->title(), QStringLiteral("Detail"));
+}
+
+void RouteListTest::listsRoutesNewestFirstWithTheirTitles()
+{
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{
+        {"1718352000-Morning", QVariantMap{{"p1", point(1)}}},
+        {"1718438400_Evening_x", QVariantMap{{"p1", point(1)}}},
+        {"999999999-Old", QVariantMap{{"p1", point(1)}}},
+    }));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->recordListTitle,
+             QStringList({"999999999-Old", "1718438400_Evening_x", "1718352000-Morning"}));
+    QCOMPARE(shownTitles(list), QStringList({"999999999-Old", "Evening", "1718352000-Morning"}));
+    QVERIFY(list->tableView->backgroundView() == nullptr);
+    auto *cell = qobject_cast<RouteListTableViewCell *>(list->cellForRow(list->tableView, 0));
+    QCOMPARE(cell->recordNameLabel->text(), QStringLiteral("Record Name"));
+}
+
+void RouteListTest::deletingTheOnlyRouteShowsTheEmptyMessage()
+{
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Only", QVariantMap{{"p1", point(1)}}}}));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->numberOfRows(list->tableView), 1);
+    QVERIFY(list->canEditRow(list->tableView, 0));
+    list->commitDelete(list->tableView, 0);
+    QVERIFY(runMainQueueUntil([list] { return list->recordLst.isEmpty(); }));
+    QVERIFY(RouteArchiveFixture::settle(list));
+    QCOMPARE(list->numberOfRows(list->tableView), 0);
+    QCOMPARE(emptyMessage(list->tableView), QStringLiteral("Your route will be in here"));
+}
+
+void RouteListTest::failedDeleteKeepsTheListAndSaysSo()
+{
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Kept", QVariantMap{{"p1", point(1)}}}}));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    // A key the database refuses makes the removal fail.
+    list->recordListTitle = QStringList{"refused.key"};
+    MessageLog log;
+    list->commitDelete(list->tableView, 0);
+    QVERIFY(runMainQueueUntil([list] { return list->presentedViewController() != nullptr; }));
+    QVERIFY(qobject_cast<UIAlertController *>(list->presentedViewController()));
+    QVERIFY(log.contains(QStringLiteral("error ")));
+    QCOMPARE(list->recordLst.size(), 1);
+    list->dismissViewControllerAnimated(false);
+}
+
+void RouteListTest::failedReadHidesTheOverlayAndSaysSo()
+{
+    // A data directory whose database file is not a database: every read fails.
+    TestDataDirectory broken;
+    const auto restore = qScopeGuard([this] {
+        DataDirectory::setPath(m_app.data.path());
+        Database::configure(QStringLiteral("embedded"));
+    });
+    QFile file(broken.dir.filePath(QStringLiteral("database.sqlite")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    QVERIFY(!Database::configure(QStringLiteral("embedded")));
+
+    RouteListViewController *list = RouteListBuilder::make();
+    m_app.navigation->pushViewController(list, false);
+    list->loadViewIfNeeded();
+    QVERIFY(runMainQueueUntil([list] { return list->presentedViewController() != nullptr; }));
+    auto *alert = qobject_cast<UIAlertController *>(list->presentedViewController());
+    QVERIFY(alert);
+    QVERIFY(alert->message().startsWith(QStringLiteral("Your routes could not be read.")));
+    QVERIFY(RouteArchiveFixture::settle(list));
+    QCOMPARE(list->numberOfRows(list->tableView), 0);
+    list->dismissViewControllerAnimated(false);
+}
+
+void RouteListTest::openingARouteHandsItToTheDetail_data()
+{
+    QTest::addColumn<QVariant>("route");
+    QTest::addColumn<QString>("maxSpeed");
+    QTest::newRow("points") << QVariant(QVariantMap{{"p1", point(1)}, {"p2", point(2)}}) << "10";
+    QTest::newRow("plain value") << QVariant(QStringLiteral("not a route")) << "0";
+}
+
+void RouteListTest::openingARouteHandsItToTheDetail()
+{
+    QFETCH(QVariant, route);
+    QFETCH(QString, maxSpeed);
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Pick", route}}));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    list->didSelectRow(list->tableView, 0);
+    auto *detail = qobject_cast<RouteDetailViewController *>(m_app.navigation->topViewController());
+    QVERIFY(detail);
+    QCOMPARE(detail->route.key(), QStringLiteral("1718352000-Pick"));
+    QVERIFY(RouteArchiveFixture::settle(detail));
+    QCOMPARE(detail->maxSpeedLabel->text(), maxSpeed);
+    QCOMPARE(detail->maxSpeedUnitLabel->text(), QStringLiteral("km/h"));
+}
+
+QTEST_MAIN(RouteListTest)
+#include "test_route_list.moc"

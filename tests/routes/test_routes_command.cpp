@@ -1,0 +1,354 @@
+#include "platform/location/gpx/GpxTrack.h"
+#include "support/GpsBabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+GpxTrack readGpx(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {.error = file.errorString()};
+    return GpxTrack::read(file);
+}
+
+// Six points a few seconds apart heading north (fixtures/small-trip.gpx); the second lies 5 m
+// from the first and is not recorded, the fourth comes without a speed, the last without a time.
+QByteArray smallTrip()
+{
+    QFile file(QStringLiteral(ROUTES_FIXTURES "/small-trip.gpx"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The point records of a data directory's only route, in their order, without generated keys.
+QVariantList recordsIn(const QJsonObject &routes)
+{
+    if (routes.size() != 1)
+        return {};
+    QVariantList records = routes.begin()->toObject().toVariantMap().values();
+    std::stable_sort(records.begin(), records.end(), [](const QVariant &a, const QVariant &b) {
+        return a.toMap().value("Order").toInt() < b.toMap().value("Order").toInt();
+    });
+    return records;
+}
+}
+
+class RoutesCommandTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void routesListsTitlesNewestFirst();
+    void routeShowsWhatTheDetailShows();
+    void badRowsAreRefused_data();
+    void badRowsAreRefused();
+    void replayedRealDriveShowsItsTrack();
+    void routeExportsGpxThroughTheShareSheet();
+    void gpxExportFailuresAreReported_data();
+    void gpxExportFailuresAreReported();
+    void importStoresATrackAsRecorded();
+    void importExportImportKeepsTheRecords();
+    void importRefusesWhatItCannotStore_data();
+    void importRefusesWhatItCannotStore();
+
+private:
+    Run tachora(const QStringList &arguments) { return tachoraIn(m_dir.path(), arguments); }
+
+    static QJsonObject routesIn(const QString &dataDir)
+    {
+        const QString installKey =
+            QJsonDocument::fromJson(tachoraIn(dataDir, {"info"}).out).object().value("installKey").toString();
+        const Run get = tachoraIn(dataDir, {"db", "get", installKey + "/RecordList"});
+        return QJsonDocument::fromJson(get.out).object();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &contents)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+
+    static Run tachoraIn(const QString &dataDir, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", dataDir} + arguments);
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void RoutesCommandTest::initTestCase()
+{
+    const Run info = tachora({"info"});
+    QCOMPARE(info.status, 0);
+    const QString installKey = QJsonDocument::fromJson(info.out).object().value("installKey").toString();
+    QVERIFY(!installKey.isEmpty());
+    const QByteArray routes = R"({
+        "1718352000-Morning": {
+            "a": {"Order": 2, "Speed": "31", "Time": "15.06.2024 01:05", "XY": "29.0,41.0", "UnitLabel": "mph"},
+            "b": {"Order": 1, "Speed": "0", "Time": "14.06.2024 23:50", "XY": "29.0,41.01", "UnitLabel": "mph"}},
+        "1718438400_Evening_x": "plain"})";
+    QCOMPARE(tachora({"db", "set", installKey + "/RecordList", QString::fromUtf8(routes)}).status, 0);
+}
+
+void RoutesCommandTest::routesListsTitlesNewestFirst()
+{
+    const Run run = tachora({"routes"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out).array(), QJsonArray({"Evening", "1718352000-Morning"}));
+}
+
+void RoutesCommandTest::routeShowsWhatTheDetailShows()
+{
+    const Run run = tachora({"route", "1"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject shown = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(shown.value("unit").toString(), QStringLiteral("mph"));
+    QCOMPARE(shown.value("min").toString(), QStringLiteral("0"));
+    QCOMPARE(shown.value("avg").toString(), QStringLiteral("15"));
+    QCOMPARE(shown.value("max").toString(), QStringLiteral("31"));
+    QCOMPARE(shown.value("distance").toString(), QStringLiteral("1.11"));
+    QCOMPARE(shown.value("time").toString(), QStringLiteral("01:15"));
+    QCOMPARE(shown.value("segments").toArray(), QJsonArray({2}));
+    const QJsonArray markers = shown.value("markers").toArray();
+    QCOMPARE(markers.size(), 2);
+    QCOMPARE(markers[0].toObject().value("title").toString(), QStringLiteral("Start"));
+    QCOMPARE(markers[0].toObject().value("latitude").toDouble(), 41.01);
+
+    const QJsonObject plain = QJsonDocument::fromJson(tachora({"route", "0"}).out).object();
+    QCOMPARE(plain.value("unit").toString(), QStringLiteral("km/h"));
+    QVERIFY(plain.value("markers").toArray().isEmpty());
+}
+
+void RoutesCommandTest::badRowsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("past the end") << QStringList{"route", "2"};
+    QTest::newRow("negative") << QStringList{"route", "-1"};
+    QTest::newRow("not a number") << QStringList{"route", "first"};
+    QTest::newRow("missing") << QStringList{"route"};
+}
+
+void RoutesCommandTest::badRowsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = tachora(arguments);
+    QVERIFY(run.status != 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("row"));
+}
+
+// A real car log replayed and recorded through the map screen, then read back through the
+// archive: the detail's distance agrees with the recorder's own count, and its GPX export holds
+// what the detail draws.
+void RoutesCommandTest::replayedRealDriveShowsItsTrack()
+{
+    const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
+    const QString log = shared + QStringLiteral("/gps/around-visnjan-with-car.gpx");
+    if (shared.isEmpty() || !QFileInfo::exists(log))
+        QSKIP("the shared GPS logs are not available");
+    QTemporaryDir dir;
+    const Run drive = tachoraIn(dir.path(), {"drive", "--gps", "gpx:" + log, "--record", "Visnjan", "--keep-recording", "--speedup", "1000"});
+    QVERIFY2(drive.status == 0, drive.err.constData());
+    const QList<QByteArray> lines = drive.out.split('\n');
+    const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
+    const double recordedKm = last.value("distance").toString().split(' ').first().toDouble();
+    QVERIFY(last.value("stored").toInt() >= 2);
+
+    const QJsonArray titles = QJsonDocument::fromJson(tachoraIn(dir.path(), {"routes"}).out).array();
+    QCOMPARE(titles.size(), 1);
+    QVERIFY(titles[0].toString().endsWith("-Visnjan"));
+    const QJsonObject shown = QJsonDocument::fromJson(tachoraIn(dir.path(), {"route", "0"}).out).object();
+    QCOMPARE(shown.value("unit").toString(), QStringLiteral("km/h"));
+    QCOMPARE(shown.value("markers").toArray().size(), 2);
+    QVERIFY(!shown.value("segments").toArray().isEmpty());
+    QVERIFY(qAbs(shown.value("distance").toString().toDouble() - recordedKm) < 0.05 * recordedKm);
+    QVERIFY(shown.value("min").toString().toInt() <= shown.value("avg").toString().toInt());
+    QVERIFY(shown.value("avg").toString().toInt() <= shown.value("max").toString().toInt());
+
+    // Exported and read back: the detail's segments, and along them every recorded position in
+    // its order (a break starts the next segment at the point that ended the last one).
+    const QString path = dir.filePath("visnjan.gpx");
+    const Run exported = tachoraIn(dir.path(), {"route", "0", "--gpx", path});
+    QVERIFY2(exported.status == 0, exported.err.constData());
+    const GpxTrack gpx = readGpx(path);
+    QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
+    QJsonArray sizes;
+    QList<CLLocationCoordinate2D> positions;
+    for (const QList<GpxTrackPoint> &segment : gpx.segments) {
+        sizes.append(segment.size());
+        for (const GpxTrackPoint &point : segment) {
+            QVERIFY(point.time.isValid() && point.speed);
+            if (positions.isEmpty() || !(positions.last() == point.coordinate))
+                positions.append(point.coordinate);
+        }
+    }
+    QCOMPARE(sizes, shown.value("segments").toArray());
+    const QVariantList records = recordsIn(routesIn(dir.path()));
+    QCOMPARE(positions.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QStringList xy = records[i].toMap().value("XY").toString().split(',');
+        QVERIFY(std::abs(positions[i].longitude - xy[0].toDouble()) < 1e-7);
+        QVERIFY(std::abs(positions[i].latitude - xy[1].toDouble()) < 1e-7);
+    }
+
+    for (bool withTracks : {false, true}) {
+        const std::optional<GpsBabel::Run> babel = GpsBabel::readGpx(path, withTracks);
+        if (!babel)
+            QSKIP("gpsbabel is not installed");
+        QVERIFY2(babel->warnings.isEmpty(), babel->warnings.constData());
+        QCOMPARE(babel->exitCode, 0);
+        if (withTracks)
+            QCOMPARE(babel->out.count('\n'), gpx.pointCount());  // below the header
+    }
+}
+
+// The mph route of two points: one segment, times from local to UTC, mph back to metres per second
+// by the readout's own factor (km/h = mph x 1.6).
+void RoutesCommandTest::routeExportsGpxThroughTheShareSheet()
+{
+    QTemporaryDir out;
+    const QString path = out.filePath("morning.gpx");
+    const Run run = tachora({"route", "1", "--gpx", path});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(run.out).object().value("gpx").toString(), path);
+    const GpxTrack gpx = readGpx(path);
+    QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
+    QCOMPARE(gpx.name, QStringLiteral("1718352000-Morning"));
+    QCOMPARE(gpx.segments.size(), 1);
+    QCOMPARE(gpx.segments[0].size(), 2);
+    const GpxTrackPoint &first = gpx.segments[0][0];
+    const GpxTrackPoint &last = gpx.segments[0][1];
+    QCOMPARE(first.coordinate, (CLLocationCoordinate2D{41.01, 29.0}));
+    QCOMPARE(last.coordinate, (CLLocationCoordinate2D{41.0, 29.0}));
+    const auto local = [](const char *text) {
+        return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("dd.MM.yyyy HH:mm")).toUTC();
+    };
+    QCOMPARE(first.time, local("14.06.2024 23:50"));
+    QCOMPARE(last.time, local("15.06.2024 01:05"));
+    QCOMPARE(*first.speed, 0.0);
+    QVERIFY(std::abs(*last.speed - 31 * 1.6 / 3.6) < 0.001);
+}
+
+void RoutesCommandTest::gpxExportFailuresAreReported_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a route without a track") << "0" << "plain.gpx" << QByteArray("no track to export");
+    QTest::newRow("a folder that does not exist") << "1" << "missing/morning.gpx" << QByteArray("could not be saved to");
+}
+
+void RoutesCommandTest::gpxExportFailuresAreReported()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, message);
+    QTemporaryDir out;
+    const Run run = tachora({"route", row, "--gpx", out.filePath(file)});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QVERIFY(!QFileInfo::exists(out.filePath(file)));
+}
+
+// Points under 15 m from the last recorded one are left out; speeds from the file or from the
+// way over the time, in the unit shown; times in local time to the minute.
+void RoutesCommandTest::importStoresATrackAsRecorded()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("trip.gpx"), smallTrip());
+    const Run run = tachoraIn(dir.path(), {"import", dir.filePath("trip.gpx")});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(run.out).object(), (QJsonObject{{"route", "1718398205-Trip"}, {"records", 4}}));
+    const QVariantList records = recordsIn(routesIn(dir.path()));
+    QCOMPARE(records.size(), 4);
+    const auto time = [](int minute) {
+        return QDateTime(QDate(2024, 6, 14), QTime(20, minute), Qt::UTC).toLocalTime().toString("dd.MM.yyyy HH:mm");
+    };
+    const QList<QVariantMap> expected = {
+        {{"Order", 1}, {"Speed", "18"}, {"Time", time(50)}, {"XY", "13.0,45.0"}, {"UnitLabel", "km/h"}},
+        {{"Order", 2}, {"Speed", "21"}, {"Time", time(50)}, {"XY", "13.0,45.0003"}, {"UnitLabel", "km/h"}},
+        {{"Order", 3}, {"Speed", "6"}, {"Time", time(51)}, {"XY", "13.0,45.0012"}, {"UnitLabel", "km/h"}},
+        {{"Order", 4}, {"Speed", "11"}, {"Time", time(51)}, {"XY", "13.0005,45.002"}, {"UnitLabel", "km/h"}},
+    };
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(records[i].toMap(), expected[i]);
+    QCOMPARE(QJsonDocument::fromJson(tachoraIn(dir.path(), {"routes"}).out).array(), QJsonArray({"1718398205-Trip"}));
+
+    // A track without a name takes its file's.
+    writeFile(dir.filePath("Coast road.gpx"), smallTrip().replace("<name>Trip</name>", ""));
+    const Run unnamed = tachoraIn(dir.path(), {"import", dir.filePath("Coast road.gpx")});
+    QCOMPARE(QJsonDocument::fromJson(unnamed.out).object().value("route").toString(), QStringLiteral("1718398205-Coast road"));
+}
+
+// What leaves as GPX comes back as the same records; only the key's seconds, which the records
+// do not keep, move to the start of the minute.
+void RoutesCommandTest::importExportImportKeepsTheRecords()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    writeFile(first.filePath("trip.gpx"), smallTrip());
+    QCOMPARE(tachoraIn(first.path(), {"import", first.filePath("trip.gpx"), "--name", "Trip"}).status, 0);
+    const Run exported = tachoraIn(first.path(), {"route", "0", "--gpx", first.filePath("out.gpx")});
+    QVERIFY2(exported.status == 0, exported.err.constData());
+    const Run again = tachoraIn(second.path(), {"import", first.filePath("out.gpx"), "--name", "Trip"});
+    QVERIFY2(again.status == 0, again.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(again.out).object().value("route").toString(), QStringLiteral("1718398200-Trip"));
+    const QVariantList records = recordsIn(routesIn(first.path()));
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(recordsIn(routesIn(second.path())), records);
+}
+
+void RoutesCommandTest::importRefusesWhatItCannotStore_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("not GPX") << QByteArray("$GPRMC,120000,A,4807.0,N,01131.0,E,0,0,150324,,,A*00\n") << QStringList()
+                             << QByteArray("is not a GPX file");
+    QTest::newRow("cut off") << smallTrip().left(400) << QStringList() << QByteArray("is not a GPX file");
+    QTest::newRow("no timed points")
+        << QByteArray("<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
+        << QStringList() << QByteArray("no track points with a time");
+    QTest::newRow("a name a key cannot hold") << smallTrip() << QStringList{"--name", "a/b"}
+                                              << QByteArray("A name cannot contain");
+    QTest::newRow("no file") << QByteArray() << QStringList() << QByteArray("cannot read");
+}
+
+void RoutesCommandTest::importRefusesWhatItCannotStore()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.gpx");
+    if (!contents.isEmpty())
+        writeFile(path, contents);
+    const Run run = tachoraIn(dir.path(), QStringList{"import", path} + options);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QCOMPARE(run.err.count("tachora: "), 1);  // one line of its own among the app's log
+    QVERIFY(routesIn(dir.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(RoutesCommandTest)
+#include "test_routes_command.moc"
