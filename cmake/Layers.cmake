@@ -11,3 +11,15 @@ function(tachora_include_folders target)
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# A quoted include is looked up next to the including file first, so "../app/X.h" would reach
+# any folder whatever the include roots say. Such includes stop the configuration.
+function(tachora_forbid_relative_includes)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} escapes REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+        if(escapes)
+            message(FATAL_ERROR "${source}: includes through \"../\", past the layers: ${escapes}")
+        endif()
+    endforeach()
+endfunction()

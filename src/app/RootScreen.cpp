@@ -11,6 +11,7 @@
 #include "routes/RouteListViewController.h"
 #include "speedometer/MapBuilder.h"
 #include "speedometer/MapViewController.h"
+#include "screenkit/StoredNames.h"
 
 #include <QPointer>
 
@@ -24,7 +25,7 @@ UIViewController *makeMenuScreen(QPointer<MapViewController> map)
         .developerPage = QUrl(buildSetting(QStringLiteral("StoreDeveloperURL"))),
         .stopRecording =
             [map] {
-                if (map && UserDefaults::standard().contains(QStringLiteral("recordName")))
+                if (map && UserDefaults::standard().contains(DefaultsKeys::RecordingRoute))
                     map->stopRecording();
             },
     });
@@ -34,6 +35,7 @@ UIViewController *makeMapScreen()
 {
     MapViewController *map = MapBuilder::make({
         .archive = [] { return RouteListBuilder::make(); },
+        .menu = {}, // below: the menu is handed the map screen
         .photos = [] { return PhotoViewBuilder::make(buildSetting(QStringLiteral("PhotoDatabaseURL"))); },
     });
     map->screens.menu = [map = QPointer(map)] { return makeMenuScreen(map); };

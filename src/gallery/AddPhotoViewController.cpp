@@ -20,6 +20,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include "screenkit/StoredNames.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -225,7 +226,7 @@ void AddPhotoViewController::writeRecord(const StorageReference &object, const s
         return;
     }
     QPointer<AddPhotoViewController> self(this);
-    ref->child(QStringLiteral("Live")).childByAutoId().setValue(
+    ref->child(DatabaseNames::Gallery).childByAutoId().setValue(
         PhotoRecord::make(moment, description, downloadUrl), [self](std::optional<DatabaseError> error) {
             if (self)
                 self->finishWrite(error);

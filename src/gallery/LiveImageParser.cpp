@@ -21,7 +21,7 @@ qint64 LiveImageParser::approveNumber(const QString &text)
 std::optional<QDateTime> LiveImageParser::time(const QString &text)
 {
     QString normalized = text;
-    for (const QString marker : {QStringLiteral(" AM"), QStringLiteral(" PM"), QStringLiteral("AM"), QStringLiteral("PM")})
+    for (const QString &marker : {QStringLiteral(" AM"), QStringLiteral(" PM"), QStringLiteral("AM"), QStringLiteral("PM")})
         normalized.remove(marker, Qt::CaseSensitive);
     const QDateTime parsed = QLocale::c().toDateTime(normalized, QStringLiteral("dd.MM.yyyy HH:mm"));
     if (!parsed.isValid())

@@ -14,6 +14,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
+#include "screenkit/StoredNames.h"
 
 #include <QPointer>
 
@@ -23,7 +24,7 @@ constexpr double HorizontalMargins = 50;
 
 DatabaseReference liveReference(const DatabaseReference &root)
 {
-    return root.child(QStringLiteral("Live"));
+    return root.child(DatabaseNames::Gallery);
 }
 }
 

@@ -90,11 +90,6 @@ void MenuViewController::showVersion()
         versionLabel->setText(localized(QStringLiteral("Version")) + QStringLiteral(" %1").arg(version));
 }
 
-void MenuViewController::showViewController(UIViewController *controller, QObject *sender)
-{
-    BaseViewController::showViewController(controller, sender);
-}
-
 void MenuViewController::presentAnimated(UIViewController *controller)
 {
     presentViewController(controller, true);

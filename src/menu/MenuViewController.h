@@ -35,7 +35,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void showViewController(UIViewController *controller, QObject *sender) override;
     void presentAnimated(UIViewController *controller) override;
 
     int numberOfRows(UITableView *table) override;

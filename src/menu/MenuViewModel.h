@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screenkit/SceneBuilder.h"
+#include "screenkit/ViewControllerShowing.h"
 
 #include <QUrl>
 
@@ -9,11 +10,9 @@ class UIViewController;
 
 // What the menu's view model reaches through its delegate: the menu screen, from which it
 // shows and presents.
-class MenuViewModelDelegate
+class MenuViewModelDelegate : public virtual ViewControllerShowing
 {
 public:
-    virtual ~MenuViewModelDelegate() = default;
-    virtual void showViewController(UIViewController *controller, QObject *sender) = 0;
     virtual void presentAnimated(UIViewController *controller) = 0;
 };
 

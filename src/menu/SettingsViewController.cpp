@@ -5,9 +5,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISegmentedControl.h"
+#include "screenkit/StoredNames.h"
 
 namespace {
-const QString UnitKey = QStringLiteral("speedtextValue");
+const QString &UnitKey = DefaultsKeys::SpeedUnit;
 const QString Kmh = QStringLiteral("km/h");
 const QString Mph = QStringLiteral("mph");
 const QColor UnitBlue = QColor::fromRgbF(0.29411766f, 0.42745098f, 1.0f, 1.0f);

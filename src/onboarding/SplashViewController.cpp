@@ -4,6 +4,7 @@
 #include "NotificationPermissionViewController.h"
 #include "WalkBuilder.h"
 #include "WalkthroughViewController.h"
+#include "screenkit/StoredNames.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/LottieAnimationView.h"
@@ -44,7 +45,7 @@ void SplashViewController::decideStartScreen()
     SplashViewModelDelegate *delegate = viewModel ? viewModel->delegate : nullptr;
     if (!delegate)
         return;
-    if (UserDefaults::standard().contains(WalkthroughClosedKey))
+    if (UserDefaults::standard().contains(DefaultsKeys::WalkthroughClosed))
         presentMapRoot(delegate->presentingScreen(), makeMap);
     else
         showWalkthrough(delegate->presentingScreen());
@@ -62,7 +63,7 @@ void SplashViewController::walkthroughCloseButtonPressed()
     // A second tap while the walkthrough leaves would end what follows it instead.
     if (!qobject_cast<WalkthroughViewController *>(presentedViewController()))
         return;
-    UserDefaults::standard().setInteger(WalkthroughClosedKey, 1);
+    UserDefaults::standard().setInteger(DefaultsKeys::WalkthroughClosed, 1);
     dismissViewControllerAnimated(true);
     NotificationPermissionViewController *notification = NotificationPermissionBuilder::make(makeMap);
     notification->setModalPresentationStyle(ModalPresentationStyle::FullScreen);

@@ -18,9 +18,6 @@ class SplashViewController : public BaseViewController,
 {
     Q_OBJECT
 public:
-    // Present (any value) once the walkthrough has been closed.
-    static inline const QString WalkthroughClosedKey = QStringLiteral("helpScreen1");
-
     using BaseViewController::BaseViewController;
 
     LottieAnimationView *animationView = nullptr;

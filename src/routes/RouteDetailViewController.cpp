@@ -10,11 +10,11 @@
 #include "SpeedFigures.h"
 #include "SpeedProfileView.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/MapDelegateViews.h"
 #include "screenkit/ViewStyling.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/location/gpx/GpxWriter.h"
-#include "platform/map/MKAnnotationView.h"
 #include "platform/map/MKEdgePadding.h"
 #include "platform/map/MKMapPoint.h"
 #include "platform/map/MKMapRect.h"
@@ -31,7 +31,6 @@
 #include <QPointer>
 
 namespace {
-const QString AnnotationIdentifier = QStringLiteral("Annotation");
 const QString StartTitle = QStringLiteral("Start");
 const QString FinishTitle = QStringLiteral("Finish");
 const QColor TrackColor = QColor::fromRgbF(0.28997406f, 0.4123888f, 1.0f, 0.8f);
@@ -245,27 +244,15 @@ void RouteDetailViewController::shareButtonTapped()
 
 MKAnnotationView *RouteDetailViewController::viewForAnnotation(MKMapView *map, MKAnnotation *annotation)
 {
-    MKAnnotationView *view = map->dequeueReusableAnnotationViewWithIdentifier(AnnotationIdentifier);
-    if (view) {
-        view->setAnnotation(annotation);
-    } else {
-        view = new MKAnnotationView(annotation, AnnotationIdentifier);
-        view->setCanShowCallout(false);
-    }
+    QString image;
     if (annotation->title() == FinishTitle)
-        view->setImage(QStringLiteral("ic_newStop"));
+        image = QStringLiteral("ic_newStop");
     else if (annotation->title() == StartTitle)
-        view->setImage(QStringLiteral("ic_newStart"));
-    return view;
+        image = QStringLiteral("ic_newStart");
+    return MapDelegateViews::marker(map, annotation, image);
 }
 
 MKOverlayRenderer *RouteDetailViewController::rendererForOverlay(MKMapView *, MKOverlay *overlay)
 {
-    auto *track = dynamic_cast<MKMultiPolyline *>(overlay);
-    if (!track)
-        return new MKOverlayRenderer(overlay);
-    auto *renderer = new MKMultiPolylineRenderer(track);
-    renderer->setStrokeColor(TrackColor);
-    renderer->setLineWidth(TrackWidth);
-    return renderer;
+    return MapDelegateViews::line<MKMultiPolyline, MKMultiPolylineRenderer>(overlay, TrackColor, TrackWidth);
 }

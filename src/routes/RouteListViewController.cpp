@@ -46,11 +46,6 @@ void RouteListViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(false, true);
 }
 
-void RouteListViewController::showViewController(UIViewController *controller, QObject *sender)
-{
-    BaseViewController::showViewController(controller, sender);
-}
-
 DatabaseReference RouteListViewController::routesReference()
 {
     ref = Database::database()->reference();

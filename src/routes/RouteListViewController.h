@@ -23,7 +23,6 @@ public:
 
     UITableView *tableView;
     std::optional<DatabaseReference> ref;
-    std::optional<quint64> handle;
     // Route key to the route's subtree, as the last read found them. The points of a route are
     // read by its detail, off the main thread, as they stood at that read.
     QMap<QString, DataSnapshot> recordLst;
@@ -32,7 +31,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void showViewController(UIViewController *controller, QObject *sender) override;
 
     int numberOfRows(UITableView *table) override;
     UIReusableCell *cellForRow(UITableView *table, int row) override;

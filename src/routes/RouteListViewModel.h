@@ -1,17 +1,12 @@
 #pragma once
 
 #include "screenkit/SceneBuilder.h"
-
-class QObject;
-class UIViewController;
+#include "screenkit/ViewControllerShowing.h"
 
 // What the route list's view model reaches through its delegate: the list, to show the route
 // detail.
-class RouteListViewModelDelegate
+class RouteListViewModelDelegate : public virtual ViewControllerShowing
 {
-public:
-    virtual ~RouteListViewModelDelegate() = default;
-    virtual void showViewController(UIViewController *controller, QObject *sender) = 0;
 };
 
 using RouteListViewModelProtocol = ViewModelProtocol<RouteListViewModelDelegate>;

@@ -14,3 +14,8 @@ void BaseViewController::goBack()
     if (UINavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }
+
+void BaseViewController::showViewController(UIViewController *controller, QObject *sender)
+{
+    UIViewController::showViewController(controller, sender);
+}

@@ -1,19 +1,10 @@
 #pragma once
 
+#include "ViewControllerShowing.h"
 #include "platform/ui/UIViewController.h"
 
-#include <QPointer>
-#include <QTimer>
-
-// Screens that go back to the previous screen with a button.
-class nextViewDelegate
-{
-public:
-    virtual ~nextViewDelegate() = default;
-};
-
 // The base class of the app's screens: the navigation bar's back button and going back.
-class BaseViewController : public UIViewController
+class BaseViewController : public UIViewController, public virtual ViewControllerShowing
 {
     Q_OBJECT
 public:
@@ -26,12 +17,6 @@ public:
     void setupNavigationBar(const QString &imageName, NavigationButtonKind kind, const QString &title);
     // Pops this screen, animated; nothing happens outside a navigation controller.
     void goBack();
-    void nextView() {}
-    void updateTimer() {}
-
-    // Fields kept for screens that count time; nothing in the app uses them yet.
-    nextViewDelegate *delegate = nullptr;
-    int totalTime = 0;
-    QString totalTimeValue;
-    QPointer<QTimer> timerBase;
+    // Shows through the navigation, as UIViewController does; the answer to every view model.
+    void showViewController(UIViewController *controller, QObject *sender) override;
 };

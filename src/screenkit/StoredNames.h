@@ -15,9 +15,13 @@ inline const QString RecordingRoute = QStringLiteral("recordName");
 inline const QString LaunchCount = QStringLiteral("noOfLaunches");
 // This installation's node key in the database.
 inline const QString Install = QStringLiteral("childByAutoId");
+// Set once the walkthrough was closed; later starts go from the splash straight to the map.
+inline const QString WalkthroughClosed = QStringLiteral("helpScreen1");
 }
 
 namespace DatabaseNames {
 // Below the install's node: one child per recorded route, keyed by its route key.
 inline const QString RouteList = QStringLiteral("RecordList");
+// At the root: the shared photo gallery, one child per submitted photo.
+inline const QString Gallery = QStringLiteral("Live");
 }

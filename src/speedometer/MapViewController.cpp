@@ -4,6 +4,7 @@
 #include "SpeedReadout.h"
 #include "screenkit/AppSettingsPage.h"
 #include "screenkit/DarkColor.h"
+#include "screenkit/MapDelegateViews.h"
 #include "screenkit/StoredNames.h"
 #include "screenkit/UtilsClass.h"
 #include "screenkit/ViewStyling.h"
@@ -14,7 +15,6 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/map/MKAnnotationView.h"
 #include "platform/map/MKPolyline.h"
 #include "platform/map/MKPolylineRenderer.h"
 #include "platform/media/LottieAnimationView.h"
@@ -37,9 +37,9 @@ const QString MapScreen = QStringLiteral("mapScreen");
 const QString SpeedScreen = QStringLiteral("speedScreen");
 const QString Kmh = QStringLiteral("km/h");
 const QString Mph = QStringLiteral("mph");
-const QString AnnotationIdentifier = QStringLiteral("Annotation");
 constexpr int TrackingRequestDelayMs = 1000;
 constexpr double RecordingCameraAltitude = 2000;
+constexpr double RecordedLineWidth = 4;
 constexpr int ReviewThreshold = 2;
 
 bool unitIsKmh()
@@ -311,11 +311,6 @@ void MapViewController::openScreen(const MapScreens::Factory &factory)
     viewModel->delegate->showViewController(factory(), nullptr);
 }
 
-void MapViewController::showViewController(UIViewController *controller, QObject *sender)
-{
-    BaseViewController::showViewController(controller, sender);
-}
-
 void MapViewController::restoreRecordingState()
 {
     if (m_recorder->restore()) {
@@ -453,25 +448,10 @@ void MapViewController::viewWillTransitionToSize(const QSizeF &size)
 
 MKAnnotationView *MapViewController::viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation)
 {
-    MKAnnotationView *view = mapView->dequeueReusableAnnotationViewWithIdentifier(AnnotationIdentifier);
-    if (view) {
-        view->setAnnotation(annotation);
-    } else {
-        view = new MKAnnotationView(annotation, AnnotationIdentifier);
-        view->setCanShowCallout(false);
-    }
-    markerImage = QStringLiteral("ic_locMarker");
-    view->setImage(markerImage);
-    return view;
+    return MapDelegateViews::marker(mapView, annotation, QStringLiteral("ic_locMarker"));
 }
 
 MKOverlayRenderer *MapViewController::rendererForOverlay(MKMapView *, MKOverlay *overlay)
 {
-    auto *polyline = dynamic_cast<MKPolyline *>(overlay);
-    if (!polyline)
-        return new MKOverlayRenderer(overlay);
-    auto *renderer = new MKPolylineRenderer(polyline);
-    renderer->setStrokeColor(darkColor());
-    renderer->setLineWidth(4);
-    return renderer;
+    return MapDelegateViews::line<MKPolyline, MKPolylineRenderer>(overlay, darkColor(), RecordedLineWidth);
 }

@@ -11,7 +11,6 @@
 
 #include <QList>
 #include <memory>
-#include <optional>
 
 class LottieAnimationView;
 class UIButton;
@@ -50,9 +49,7 @@ public:
     UIButton *fullScreenButton1;
     UILabel *kmCalculateLabel;
     LottieAnimationView *animationView = nullptr;
-    QString markerImage = QStringLiteral("ic_locMarker");
     UIButton *photoButton;
-    std::optional<quint64> handle;
     CLLocationManager *locationManager;
     QString speedtextValue = QStringLiteral("km/h");
     std::unique_ptr<MapViewModelProtocol> viewModel;
@@ -74,7 +71,6 @@ public:
     // Ends the running recording as the record button's confirmed stop does.
     void stopRecording();
 
-    void showViewController(UIViewController *controller, QObject *sender) override;
 
     void locationManagerDidUpdateLocations(CLLocationManager *manager, const QList<CLLocation> &locations) override;
     MKAnnotationView *viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation) override;

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "screenkit/SceneBuilder.h"
-
-class UIViewController;
+#include "screenkit/ViewControllerShowing.h"
 
 // What the map screen's view model reaches through its delegate: the screen itself, to show
 // the screens it opens.
-class MapViewModelDelegate
+class MapViewModelDelegate : public virtual ViewControllerShowing
 {
-public:
-    virtual ~MapViewModelDelegate() = default;
-    virtual void showViewController(UIViewController *controller, QObject *sender) = 0;
 };
 
 using MapViewModelProtocol = ViewModelProtocol<MapViewModelDelegate>;

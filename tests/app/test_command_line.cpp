@@ -1,5 +1,7 @@
 // The command line as a user types it: every refused command line gives one line that names
 // the problem (and points at --help) with exit status 2, and writes nothing anywhere.
+#include "support/TachoraRun.h"
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,14 +14,8 @@ const QString kData = QStringLiteral("DATA");
 const QString kFile = QStringLiteral("FILE");
 const QString kBadByte = QStringLiteral("BADBYTE");
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTachora(const QStringList &arguments, const QString &home)
+// Runs tachora through the shell without a data directory option, HOME at `home`.
+TachoraRun runWithHome(const QStringList &arguments, const QString &home)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,8 +26,8 @@ Run runTachora(const QStringList &arguments, const QString &home)
         R"(bad=$(printf '\377'); args=(); for a in "$@"; do args+=("${a//BADBYTE/$bad}"); done; exec "${args[@]}")";
     process.start(QStringLiteral("bash"), QStringList{"-c", QString::fromLatin1(script), "bash", QStringLiteral(TACHORA_BINARY)} + arguments);
     process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
 }
 
 QStringList everythingIn(const QString &folder)
@@ -109,7 +105,7 @@ private slots:
         for (QString &argument : arguments)
             argument.replace(kData, dir.filePath(QStringLiteral("data"))).replace(kFile, file.fileName());
 
-        const Run run = runTachora(arguments, dir.path());
+        const TachoraRun run = runWithHome(arguments, dir.path());
         QCOMPARE(run.status, 2);
         QVERIFY(run.out.isEmpty());
         const QString err = QString::fromUtf8(run.err);
@@ -122,7 +118,7 @@ private slots:
     void helpPrintsTheUsage()
     {
         QTemporaryDir dir;
-        const Run run = runTachora({"drive", "--help"}, dir.path());
+        const TachoraRun run = runWithHome({"drive", "--help"}, dir.path());
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.startsWith("usage: tachora"));
         QVERIFY(everythingIn(dir.path()).isEmpty());
@@ -133,7 +129,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("a/b/data"));
-        const Run run = runTachora({"--data-dir", data, "info"}, dir.path());
+        const TachoraRun run = runWithHome({"--data-dir", data, "info"}, dir.path());
         QCOMPARE(run.status, 0);
         QVERIFY(QFileInfo(data).isDir());
         QVERIFY(run.out.contains(data.toUtf8()));

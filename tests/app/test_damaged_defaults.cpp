@@ -1,3 +1,5 @@
+#include "support/TachoraRun.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,25 +9,9 @@
 #include <QTest>
 
 namespace {
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run tachora(const QString &dataDir, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", dataDir} + arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
-}
-
 QString installKeyOf(const QString &dataDir)
 {
-    return QJsonDocument::fromJson(tachora(dataDir, {"info"}).out).object().value("installKey").toString();
+    return QJsonDocument::fromJson(runTachora(dataDir, {"info"}).out).object().value("installKey").toString();
 }
 
 void writeFile(const QString &path, const QByteArray &contents)
@@ -74,11 +60,11 @@ void DamagedDefaultsTest::installKeyAndRoutesSurvive()
     QVERIFY(!key.isEmpty());
     const QString route = QStringLiteral(R"({"1718352000-Trip": {"p": {"Order": 1, "Speed": "30", )"
                                          R"("Time": "14.06.2024 08:00", "XY": "29.0,41.0", "UnitLabel": "km/h"}}})");
-    QCOMPARE(tachora(dir.path(), {"db", "set", key + "/RecordList", route}).status, 0);
+    QCOMPARE(runTachora(dir.path(), {"db", "set", key + "/RecordList", route}).status, 0);
 
     // A screen command saves the defaults more than once (the first-run screens passed, the unit),
     // so the previous copy is there.
-    QCOMPARE(tachora(dir.path(), {"settings", "mph"}).status, 0);
+    QCOMPARE(runTachora(dir.path(), {"settings", "mph"}).status, 0);
     const QString defaults = dir.filePath(QStringLiteral("defaults.json"));
     const QString copy = defaults + QStringLiteral(".previous");
     QVERIFY(QFile::exists(copy));
@@ -86,11 +72,11 @@ void DamagedDefaultsTest::installKeyAndRoutesSurvive()
         QVERIFY(QFile::remove(copy));
     writeFile(defaults, damaged);
 
-    const Run info = tachora(dir.path(), {"info"});
+    const TachoraRun info = runTachora(dir.path(), {"info"});
     QCOMPARE(QJsonDocument::fromJson(info.out).object().value("installKey").toString(), key);
     QVERIFY2(info.err.contains("recovered"), info.err.constData());
     QCOMPARE(installKeyOf(dir.path()), key);
-    const Run routes = tachora(dir.path(), {"routes"});
+    const TachoraRun routes = runTachora(dir.path(), {"routes"});
     QCOMPARE(routes.status, 0);
     QCOMPARE(QJsonDocument::fromJson(routes.out).array(), QJsonArray({"1718352000-Trip"}));
     if (damaged.contains("speedtextValue")) {

@@ -1,17 +1,67 @@
 #include "DatabaseFixture.h"
+#include "platform/database/embedded/SqliteTreeStore.h"
 
 #include <QProcess>
 #include <csignal>
+#include <sqlite3.h>
 
-// A process killed outright in the middle of a burst of writes loses none of the writes whose
-// completions had run, and leaves no record half-written.
+namespace {
+// The text stored at `path` as another connection to `file` sees it: only what is committed.
+QString committedLeaf(const QString &file, const QByteArray &path)
+{
+    sqlite3 *db = nullptr;
+    QString value;
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT value FROM nodes WHERE path = ?1", -1, &query, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(query, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(query) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)));
+    sqlite3_finalize(query);
+    sqlite3_close_v2(db);
+    return value;
+}
+}
+
+// A write's completion means the write is on the disk: a process killed outright in the middle
+// of a burst of writes loses none of the writes whose completions had run, and leaves no record
+// half-written.
 class CrashDurabilityTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void completionRunsAfterTheCommit();
+    void commitsAreSyncedToTheDisk();
     void killedWriterKeepsCompletedWrites();
 };
+
+// Another connection already reads the value when its completion runs.
+void CrashDurabilityTest::completionRunsAfterTheCommit()
+{
+    DatabaseFixture db;
+    const QString file = db.dataDirectory.filePath(QStringLiteral("database.sqlite"));
+    QString seenInCompletion = QStringLiteral("completion never ran");
+    bool done = false;
+    db.root().child("k1").child("name").setValue(QStringLiteral("Trip"), [&](std::optional<DatabaseError> error) {
+        seenInCompletion = error ? error->message : committedLeaf(file, "/k1/name");
+        done = true;
+    });
+    QVERIFY(runMainQueueUntil([&] { return done; }, 10000));
+    QCOMPARE(seenInCompletion, QStringLiteral("Trip"));
+}
+
+// A killed process keeps even unsynced WAL pages in the page cache, so the kill below cannot
+// tell a synced commit from an unsynced one: the store's own connection says how it commits.
+void CrashDurabilityTest::commitsAreSyncedToTheDisk()
+{
+    QTemporaryDir directory;
+    SqliteTreeStore store;
+    QVERIFY(!store.open(directory.filePath(QStringLiteral("tree.sqlite"))));
+    const SqliteTreeStore::Durability durability = store.durability();
+    QCOMPARE(durability.journalMode, QStringLiteral("wal"));
+    QCOMPARE(durability.synchronous, 2); // FULL: the WAL is synced at every commit
+}
 
 void CrashDurabilityTest::killedWriterKeepsCompletedWrites()
 {

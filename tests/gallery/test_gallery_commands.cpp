@@ -1,3 +1,5 @@
+#include "support/TachoraRun.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -7,15 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-}
 
 // Submitting, moderating and viewing photos from the command line, end to end.
 class GalleryCommandsTest : public QObject
@@ -28,14 +21,7 @@ private slots:
     void badArgumentsAreRefused();
 
 private:
-    Run tachora(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", m_dir.path()} + arguments);
-        process.waitForFinished(90000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
-    }
+    TachoraRun tachora(const QStringList &arguments) { return runTachora(m_dir.path(), arguments); }
 
     QString picture()
     {
@@ -48,7 +34,7 @@ private:
 
     QJsonArray pending()
     {
-        const Run list = tachora({"moderate", "list"});
+        const TachoraRun list = tachora({"moderate", "list"});
         return list.status == 0 ? QJsonDocument::fromJson(list.out).array() : QJsonArray{QString("failed")};
     }
 
@@ -57,7 +43,7 @@ private:
 
 void GalleryCommandsTest::submittedPhotoShowsAfterApproval()
 {
-    const Run submit = tachora({"submit-photo", "--description", "Sunset at the pier", "--image", picture()});
+    const TachoraRun submit = tachora({"submit-photo", "--description", "Sunset at the pier", "--image", picture()});
     QVERIFY2(submit.status == 0, submit.err.constData());
     QCOMPARE(QJsonDocument::fromJson(submit.out).object().value("title").toString(), QString("Success"));
 
@@ -107,7 +93,7 @@ void GalleryCommandsTest::badArgumentsAreRefused()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
-    const Run run = tachora(arguments);
+    const TachoraRun run = tachora(arguments);
     QCOMPARE(run.status, status);
     // The last line names the problem (the platform may log before it).
     QVERIFY2(run.err.trimmed().split('\n').last().startsWith("tachora"), run.err.constData());

@@ -1,4 +1,3 @@
-#include "app/AppDelegate.h"
 #include "app/cli/MapScreenDriver.h"
 #include "gallery/AddPhotoBuilder.h"
 #include "gallery/AddPhotoViewController.h"
@@ -6,7 +5,6 @@
 #include "screenkit/LoadingOverlay.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/PlatformPermissions.h"
 #include "platform/media/picker/UIImagePickerController.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/UIAlertController.h"
@@ -17,7 +15,8 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "speedometer/MapViewController.h"
-#include "support/TestDataDirectory.h"
+#include "support/LaunchedApp.h"
+#include "screenkit/StoredNames.h"
 
 #include <QDirIterator>
 #include <QImageReader>
@@ -29,7 +28,7 @@ const QString DescriptionAlert = QStringLiteral("First enter the short descripti
 
 DatabaseReference live()
 {
-    return Database::database()->reference().child(QStringLiteral("Live"));
+    return Database::database()->reference().child(DatabaseNames::Gallery);
 }
 
 QVariantMap readLive()
@@ -97,20 +96,16 @@ private:
     bool waitUntilSettled(AddPhotoViewController *screen, PhotoViewViewController *gallery);
     QString writePicture(const QString &name);
 
-    TestDataDirectory m_data;
-    AppDelegate m_delegate;
+    LaunchedApp m_app;
     UINavigationController *m_navigation = nullptr;
     MapViewController *m_map = nullptr;
 };
 
 void PhotoScreensTest::initTestCase()
 {
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-    QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
-    m_map = MapScreenDriver::waitForMapScreen();
-    QVERIFY(m_map);
-    m_navigation = m_map->navigationController();
+    QVERIFY(m_app.launch());
+    m_map = m_app.map;
+    m_navigation = m_app.navigation();
     QVERIFY(m_navigation);
 }
 
@@ -172,7 +167,7 @@ bool PhotoScreensTest::waitUntilSettled(AddPhotoViewController *screen, PhotoVie
 
 QString PhotoScreensTest::writePicture(const QString &name)
 {
-    const QString file = QDir(m_data.path()).filePath(name);
+    const QString file = QDir(m_app.data.path()).filePath(name);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     image.save(file);
@@ -323,7 +318,7 @@ void PhotoScreensTest::emptiedDescriptionRemovesTheUpload()
 
 void PhotoScreensTest::fileThatIsNoPictureUploadsNothing()
 {
-    const QString file = QDir(m_data.path()).filePath("notes.png");
+    const QString file = QDir(m_app.data.path()).filePath("notes.png");
     QFile text(file);
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a picture");

@@ -166,7 +166,7 @@ void AccountDeletionTest::runningRecordingIsStoppedFirst()
     MenuViewController *menu = answerDeletion(QStringLiteral("Yes"));
     QVERIFY(menu);
     QVERIFY(outcome(menu));
-    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("recordName")));
+    QVERIFY(!UserDefaults::standard().contains(DefaultsKeys::RecordingRoute));
     QCOMPARE(map->recordButton->imageName(), QStringLiteral("ic_start"));
     // Fixes after the deletion write nothing back into the deleted node.
     LocationService::shared().deliver(CLLocation({41.002, 29.0}, 5, 0, 10, start.addSecs(10)));

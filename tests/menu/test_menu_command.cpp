@@ -1,18 +1,11 @@
+#include "support/TachoraRun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-}
 
 class MenuCommandTest : public QObject
 {
@@ -24,23 +17,14 @@ private slots:
     void deleteAccountRemovesTheRecordedRoutes();
 
 private:
-    Run tachora(const QStringList &arguments) { return tachoraIn(m_dir.path(), arguments); }
-
-    static Run tachoraIn(const QString &dataDir, const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", dataDir} + arguments);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().trimmed(), process.readAllStandardError()};
-    }
+    TachoraRun tachora(const QStringList &arguments) { return runTachora(m_dir.path(), arguments); }
 
     QTemporaryDir m_dir;
 };
 
 void MenuCommandTest::menuPrintsTheRowsAndTheVersion()
 {
-    const Run run = tachora({"menu"});
+    const TachoraRun run = tachora({"menu"});
     QCOMPARE(run.status, 0);
     const QJsonObject shown = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(shown.value("titles").toArray(),
@@ -64,7 +48,7 @@ void MenuCommandTest::settingsTapsTheSegment()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, caption);
-    const Run run = tachora(QStringList{"settings"} + arguments);
+    const TachoraRun run = tachora(QStringList{"settings"} + arguments);
     QCOMPARE(run.status, status);
     if (status == 0)
         QCOMPARE(QJsonDocument::fromJson(run.out).object().value("unit").toString(), caption);
@@ -76,19 +60,19 @@ void MenuCommandTest::settingsTapsTheSegment()
 void MenuCommandTest::deleteAccountRemovesTheRecordedRoutes()
 {
     QTemporaryDir dir;
-    const auto tachora = [&dir](const QStringList &arguments) { return tachoraIn(dir.path(), arguments); };
+    const auto tachora = [&dir](const QStringList &arguments) { return runTachora(dir.path(), arguments); };
     QCOMPARE(tachora({"drive", "--gps", "demo", "--record", "Commute", "--speedup", "0"}).status, 0);
-    const Run before = tachora({"routes"});
+    const TachoraRun before = tachora({"routes"});
     QCOMPARE(before.status, 0);
     QCOMPARE(QJsonDocument::fromJson(before.out).array().size(), 1);
 
-    const Run run = tachora({"delete-account"});
+    const TachoraRun run = tachora({"delete-account"});
     QCOMPARE(run.status, 0);
     const QJsonObject shown = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(shown.value("deleted").toBool(), true);
     QCOMPARE(shown.value("message").toString(), QStringLiteral("Your recorded routes were deleted."));
 
-    const Run after = tachora({"routes"});
+    const TachoraRun after = tachora({"routes"});
     QCOMPARE(after.status, 0);
     QCOMPARE(after.out, QByteArray("[]"));
 }

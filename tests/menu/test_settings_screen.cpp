@@ -6,9 +6,10 @@
 #include "platform/location/LocationService.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISegmentedControl.h"
+#include "screenkit/StoredNames.h"
 
 namespace {
-const QString UnitKey = QStringLiteral("speedtextValue");
+const QString &UnitKey = DefaultsKeys::SpeedUnit;
 
 // A fix of 20 m/s (72 km/h, 45 mph), each `step` about 111 m further north.
 void deliverFix(int step = 0)
@@ -140,7 +141,7 @@ void SettingsScreenTest::nextRecordedPointsTakeTheNewUnit()
     NotificationCenter::defaultCenter().post(QStringLiteral("setupSpeed"));
     MapViewController *map = m_app.map();
     QVERIFY(MapScreenDriver::startRecording(map, QStringLiteral("Unit change")));
-    const QString route = UserDefaults::standard().string(QStringLiteral("recordName")).value_or(QString());
+    const QString route = UserDefaults::standard().string(DefaultsKeys::RecordingRoute).value_or(QString());
     for (int step = 0; step < 3; ++step)
         deliverFix(step);
     SettingsViewController *settings = openSettings();

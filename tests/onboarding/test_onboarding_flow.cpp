@@ -22,6 +22,7 @@
 #include "speedometer/MapViewController.h"
 #include "support/MessageLog.h"
 #include "support/TestDataDirectory.h"
+#include "screenkit/StoredNames.h"
 
 #include <QTest>
 #include <memory>
@@ -31,7 +32,7 @@ namespace {
 constexpr int SplashTimeoutMs = 5000;
 // Long enough for a prompt that would come to show.
 constexpr int PromptWaitMs = 400;
-const QString WalkthroughClosed = QStringLiteral("helpScreen1");
+const QString &WalkthroughClosed = DefaultsKeys::WalkthroughClosed;
 
 template<typename Screen>
 Screen *waitForScreenOnTop(int timeoutMs = SplashTimeoutMs)

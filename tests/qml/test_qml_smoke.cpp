@@ -1,10 +1,9 @@
 #include "app/AppContainer.h"
-#include "app/AppDelegate.h"
 #include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
 #include "onboarding/WalkBuilder.h"
 #include "onboarding/WalkthroughViewController.h"
-#include "platform/foundation/PlatformPermissions.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/services/SFSafariViewController.h"
@@ -25,8 +24,14 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/WindowRenderer.h"
 #include "support/MessageLog.h"
-#include "support/TestDataDirectory.h"
+#include "support/LaunchedApp.h"
 
+#include <QDirIterator>
+#include <QQmlPropertyMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 namespace {
@@ -96,6 +101,43 @@ void settle()
 {
     runMainQueueFor(450);
 }
+
+// Every view that some renderer item below `item` draws (the kit's renderers name theirs `view`).
+QSet<QObject *> drawnViews(const QQuickItem *item)
+{
+    QSet<QObject *> views;
+    if (auto *view = item->property("view").value<QObject *>())
+        views.insert(view);
+    for (const QQuickItem *child : item->childItems())
+        views.unite(drawnViews(child));
+    return views;
+}
+
+// The outlets the controller declares that its scene never lays out: a misspelt name in the
+// scene reads as null there and draws nothing, without a warning.
+QStringList outletsNotDrawn(const UIViewController *controller, const QSet<QObject *> &drawn)
+{
+    QStringList missing;
+    const QQmlPropertyMap *outlets = controller->outlets();
+    for (const QString &name : outlets->keys()) {
+        if (!drawn.contains(outlets->value(name).value<QObject *>()))
+            missing << name;
+    }
+    return missing;
+}
+
+// A picture of one colour only: nothing was drawn over the background.
+bool isBlank(const QImage &picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        if (std::any_of(line, line + pixels.width(), [first](QRgb pixel) { return pixel != first; }))
+            return false;
+    }
+    return true;
+}
 }
 
 class QmlSmokeTest : public QObject
@@ -107,23 +149,20 @@ private slots:
     void everySceneRendersWithoutWarnings();
     void everyKitRendererAndDialogRendersWithoutWarnings();
     void walkthroughPagesRenderWithoutWarnings();
+    void qmlColoursComeFromTheColourAssets();
 
 private:
     void expectNoWarnings(const MessageLog &log);
 
-    TestDataDirectory m_data;
-    AppDelegate m_delegate;
+    LaunchedApp m_app;
     std::unique_ptr<WindowRenderer> m_renderer;
 };
 
 void QmlSmokeTest::initTestCase()
 {
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-    QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
+    QVERIFY(m_app.launch());
     m_renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
     m_renderer->show();
-    QVERIFY(MapScreenDriver::waitForMapScreen());
     settle();
 }
 
@@ -131,6 +170,9 @@ void QmlSmokeTest::expectNoWarnings(const MessageLog &log)
 {
     QStringList warnings;
     for (int i = 0; i < log.lines.size(); ++i) {
+        // Whether the tile server is reachable depends on the machine's network, not on QML.
+        if (log.categories.at(i) == QLatin1String("tachora.map.tiles"))
+            continue;
         if (log.types.at(i) == QtWarningMsg || log.types.at(i) == QtCriticalMsg)
             warnings << log.lines.at(i);
     }
@@ -143,12 +185,20 @@ void QmlSmokeTest::everySceneRendersWithoutWarnings()
     const auto scenes = UIStoryboard::registeredScenes();
     QVERIFY(!scenes.isEmpty());
     for (const auto &[storyboard, identifier] : scenes) {
+        const QString scene = storyboard + QLatin1Char('/') + identifier;
         MessageLog log;
-        auto *navigation = new UINavigationController(UIStoryboard(storyboard).instantiateViewController(identifier));
+        UIViewController *screen = UIStoryboard(storyboard).instantiateViewController(identifier);
+        auto *navigation = new UINavigationController(screen);
         navigation->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
         root->presentViewController(navigation, false);
         settle();
-        QVERIFY2(!m_renderer->grab(0).isNull(), qPrintable(storyboard + QLatin1Char('/') + identifier));
+        const QImage picture = m_renderer->grab(0);
+        QVERIFY2(!picture.isNull(), qPrintable(scene));
+        // A scene with outlets draws them; one without (a walkthrough page) gets its picture in code.
+        if (!screen->outlets()->keys().isEmpty())
+            QVERIFY2(!isBlank(picture), qPrintable(scene + QStringLiteral(" draws nothing")));
+        const QStringList missing = outletsNotDrawn(screen, drawnViews(m_renderer->view()->rootObject()));
+        QVERIFY2(missing.isEmpty(), qPrintable(scene + QStringLiteral(" never lays out: ") + missing.join(u' ')));
         root->dismissViewControllerAnimated(false);
         settle();
         expectNoWarnings(log);
@@ -229,6 +279,33 @@ void QmlSmokeTest::walkthroughPagesRenderWithoutWarnings()
     root->dismissViewControllerAnimated(false);
     settle();
     expectNoWarnings(log);
+}
+
+// Every colour the QML files draw with is a colour asset, by a name the assets have.
+void QmlSmokeTest::qmlColoursComeFromTheColourAssets()
+{
+    static const QRegularExpression literal(QStringLiteral(R"re("(#[0-9a-fA-F]{3,8}|white|black|gr[ae]y|red|green|blue|yellow)")re"));
+    static const QRegularExpression asset(QStringLiteral(R"re(Assets\.color\("([^"]*)"\))re"));
+    QStringList faults;
+    int files = 0;
+    for (QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (path.startsWith(QStringLiteral(":/qt-project.org")))
+            continue;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        ++files;
+        for (auto match = literal.globalMatch(text); match.hasNext();)
+            faults << path + QStringLiteral(": literal colour ") + match.next().captured(1);
+        for (auto match = asset.globalMatch(text); match.hasNext();) {
+            const QString name = match.next().captured(1);
+            if (!Bundle::main().hasColor(name))
+                faults << path + QStringLiteral(": no colour asset ") + name;
+        }
+    }
+    QVERIFY(files > 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 QTEST_MAIN(QmlSmokeTest)

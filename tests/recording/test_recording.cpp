@@ -1,4 +1,3 @@
-#include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
@@ -6,7 +5,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationService.h"
 #include "platform/map/MKMapView.h"
@@ -18,8 +16,7 @@
 #include "speedometer/CoordinateText.h"
 #include "speedometer/MapViewController.h"
 #include "speedometer/RouteKey.h"
-#include "speedometer/SpeedReadout.h"
-#include "support/TestDataDirectory.h"
+#include "support/LaunchedApp.h"
 
 #include <QTest>
 
@@ -39,18 +36,14 @@ QString positionText(const CLLocation &fix)
     return CoordinateText::position(fix.coordinate().latitude, fix.coordinate().longitude);
 }
 
-QString timeAt(qint64 seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-}
-
 // The route's records as stored, ordered by "Order".
 QList<QVariantMap> storedRecords(const QString &routeKey)
 {
     std::optional<QVariant> value;
     Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList).child(routeKey)
         .observeSingleEvent(DataEventType::Value, [&value](const DataSnapshot &snapshot) { value = snapshot.value(); });
-    runMainQueueUntil([&] { return value.has_value(); }, 5000);
+    if (!runMainQueueUntil([&] { return value.has_value(); }, 5000))
+        QTest::qFail("the stored records were never read", __FILE__, __LINE__);
     QList<QVariantMap> records;
     for (const QVariant &record : value.value_or(QVariant()).toMap())
         records << record.toMap();
@@ -78,22 +71,19 @@ private slots:
     void cancelStartsNothing();
 
 private:
-    QString start(const QString &name, qint64 seconds);
+    // Confirms `name` in the record dialog at `msecs` since 1970; the route key it stored.
+    QString start(const QString &name, qint64 msecs);
     void deliver(const QList<double> &norths);
     QList<CLLocation> m_delivered;
 
-    TestDataDirectory m_data;
-    AppDelegate m_delegate;
+    LaunchedApp m_app;
     MapViewController *m_map = nullptr;
 };
 
 void RecordingTest::initTestCase()
 {
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-    QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
-    m_map = MapScreenDriver::waitForMapScreen();
-    QVERIFY(m_map);
+    QVERIFY(m_app.launch());
+    m_map = m_app.map;
 }
 
 void RecordingTest::init()
@@ -105,9 +95,9 @@ void RecordingTest::init()
     m_delivered.clear();
 }
 
-QString RecordingTest::start(const QString &name, qint64 seconds)
+QString RecordingTest::start(const QString &name, qint64 msecs)
 {
-    Clock::setSimulatedTime(QDateTime::fromSecsSinceEpoch(seconds));
+    Clock::setSimulatedTime(QDateTime::fromMSecsSinceEpoch(msecs));
     if (!MapScreenDriver::startRecording(m_map, name))
         return {};
     return UserDefaults::standard().string(RecordKey).value_or(QString());
@@ -123,12 +113,14 @@ void RecordingTest::deliver(const QList<double> &norths)
         LocationService::shared().deliver(m_delivered.last());
     }
     const int written = m_map->recorder().order() - orderBefore;
-    runMainQueueUntil([&] { return m_map->recorder().storedPointCount() >= storedBefore + written; }, 5000);
+    if (!runMainQueueUntil([&] { return m_map->recorder().storedPointCount() >= storedBefore + written; }, 5000))
+        QTest::qFail("the written records were never confirmed", __FILE__, __LINE__);
 }
 
 void RecordingTest::firstRecordComesAtTheThirdDistantFix()
 {
-    const QString key = start(QStringLiteral("Trip"), 1718352000);
+    // The key takes the whole seconds of the start: 0.6 s past them is still the same second.
+    const QString key = start(QStringLiteral("Trip"), 1718352000600);
     QCOMPARE(key, QStringLiteral("1718352000-Trip"));
     QCOMPARE(m_map->recordButton->imageName(), QStringLiteral("ic_stop"));
     QVERIFY(!m_map->timeView->isHidden());
@@ -145,9 +137,10 @@ void RecordingTest::firstRecordComesAtTheThirdDistantFix()
     const QVariantMap &first = records.first();
     QCOMPARE(first.value("Order").toInt(), 1);
     QCOMPARE(first.value("XY").toString(), positionText(m_delivered.at(1)));
-    QCOMPARE(first.value("Speed").toString(), SpeedReadout::speedFigure(Speed, true));
+    QCOMPARE(first.value("Speed").toString(), QStringLiteral("46"));
     QCOMPARE(first.value("UnitLabel").toString(), QStringLiteral("km/h"));
-    QCOMPARE(first.value("Time").toString(), timeAt(1718352000));
+    // 08:00 UTC, written in the local time of the tests' zone (UTC+3).
+    QCOMPARE(first.value("Time").toString(), QStringLiteral("14.06.2024 11:00"));
     QCOMPARE(first.size(), 5);
     QCOMPARE(m_map->kmCalculateLabel->text(), QStringLiteral("0.02 km"));
     QCOMPARE(m_map->mapkit->userTrackingMode(), int(MKMapView::TrackingNone));
@@ -155,7 +148,7 @@ void RecordingTest::firstRecordComesAtTheThirdDistantFix()
 
 void RecordingTest::nearbyFixesWriteNothingAndDrawNothingNew()
 {
-    const QString key = start(QStringLiteral("Stand still"), 1718353000);
+    const QString key = start(QStringLiteral("Stand still"), 1718353000000);
     deliver({0, 20, 40, 50});
     const qsizetype overlays = m_map->mapkit->overlays().size();
     deliver({45, 54.5, 30});
@@ -169,12 +162,12 @@ void RecordingTest::nearbyFixesWriteNothingAndDrawNothingNew()
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.last().value("Order").toInt(), 2);
     QCOMPARE(records.last().value("XY").toString(), positionText(m_delivered.at(2)));
-    QCOMPARE(m_map->kmCalculateLabel->text(), SpeedReadout::distanceText(20 + m_delivered.last().distanceFromLocation(m_delivered.at(2))));
+    QCOMPARE(m_map->kmCalculateLabel->text(), QStringLiteral("0.04 km")); // 20 m, then 16 m from the fix at 40
 }
 
 void RecordingTest::stopAndStartAgainRestartsOrderAndDistance()
 {
-    const QString firstKey = start(QStringLiteral("Trip"), 1718354000);
+    const QString firstKey = start(QStringLiteral("Trip"), 1718354000000);
     deliver({0, 20, 40, 60});
     QCOMPARE(storedRecords(firstKey).size(), 2);
     QVERIFY(MapScreenDriver::stopRecording(m_map));
@@ -186,7 +179,7 @@ void RecordingTest::stopAndStartAgainRestartsOrderAndDistance()
     deliver({80, 100}); // no recording: nothing written anywhere
     QCOMPARE(storedRecords(firstKey).size(), 2);
 
-    const QString secondKey = start(QString(), 1718354100);
+    const QString secondKey = start(QString(), 1718354100000);
     QCOMPARE(secondKey, QStringLiteral("1718354100-"));
     deliver({120, 140, 160});
     const QList<QVariantMap> records = storedRecords(secondKey);
@@ -198,22 +191,21 @@ void RecordingTest::stopAndStartAgainRestartsOrderAndDistance()
 
 void RecordingTest::unitChangeMidRecordingChangesUnitAndSpeed()
 {
-    const QString key = start(QStringLiteral("Units"), 1718355000);
+    const QString key = start(QStringLiteral("Units"), 1718355000000);
     deliver({0, 20, 40});
     QVERIFY(MapScreenDriver::switchUnit(m_map, QStringLiteral("mph")));
     deliver({60});
     const QList<QVariantMap> records = storedRecords(key);
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.at(0).value("UnitLabel").toString(), QStringLiteral("km/h"));
-    QCOMPARE(records.at(0).value("Speed").toString(), SpeedReadout::speedFigure(Speed, true));
+    QCOMPARE(records.at(0).value("Speed").toString(), QStringLiteral("46"));
     QCOMPARE(records.at(1).value("UnitLabel").toString(), QStringLiteral("mph"));
-    QCOMPARE(records.at(1).value("Speed").toString(), SpeedReadout::speedFigure(Speed, false));
-    QVERIFY(SpeedReadout::speedFigure(Speed, true) != SpeedReadout::speedFigure(Speed, false));
+    QCOMPARE(records.at(1).value("Speed").toString(), QStringLiteral("29"));
 }
 
 void RecordingTest::returningToTheScreenKeepsTheDistance()
 {
-    const QString key = start(QStringLiteral("Away"), 1718356000);
+    const QString key = start(QStringLiteral("Away"), 1718356000000);
     deliver({0, 20, 40, 60});
     const QString shown = m_map->kmCalculateLabel->text();
     QCOMPARE(shown, QStringLiteral("0.04 km"));

@@ -100,22 +100,39 @@ private slots:
     void failingDatabaseAlertsAndEndsTheDriveWithAnError();
 };
 
+QJsonObject record(int order, const char *speed, const char *time, const char *xy)
+{
+    return {{"Order", order}, {"Speed", speed}, {"Time", time}, {"UnitLabel", "km/h"}, {"XY", xy}};
+}
+
 // The packed demo drive, and the recorded receiver logs of the shared data when they are here.
+// The demo's records are also pinned as written out once (times local to the tests' zone, UTC+3),
+// so a mistake shared by the product and the rule above still shows.
 void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive_data()
 {
     QTest::addColumn<QString>("log");
-    QTest::newRow("demo") << DemoDrive;
+    QTest::addColumn<int>("count"); // -1: not pinned
+    QTest::addColumn<QList<QJsonObject>>("pinned");
+    QTest::newRow("demo") << DemoDrive << 255
+                          << QList<QJsonObject>{
+                                 record(1, "32", "14.06.2024 11:15", "15.430119999999999,47.06604000000001"),
+                                 record(2, "40", "14.06.2024 11:15", "15.430414666666666,47.066075500000004"),
+                                 record(128, "105", "14.06.2024 11:18", "15.454383,47.068839499999996"),
+                                 record(255, "23", "14.06.2024 11:21", "15.465464833333332,47.09026216666666"),
+                             };
     const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
     const QDir logs(shared + QStringLiteral("/gps"));
     if (shared.isEmpty() || !logs.exists())
         return;
     for (const QString &name : logs.entryList({QStringLiteral("*.nmea"), QStringLiteral("*.log"), QStringLiteral("*.txt")}))
-        QTest::newRow(qPrintable(name)) << logs.filePath(name);
+        QTest::newRow(qPrintable(name)) << logs.filePath(name) << -1 << QList<QJsonObject>();
 }
 
 void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive()
 {
     QFETCH(QString, log);
+    QFETCH(int, count);
+    QFETCH(QList<QJsonObject>, pinned);
     QTemporaryDir data;
     const QList<CLLocation> fixes = decodedFixes(log);
     QVERIFY(fixes.size() > 2);
@@ -131,6 +148,10 @@ void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive()
     QCOMPARE(stored.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(stored.at(i), expected.at(i));
+    if (count >= 0)
+        QCOMPARE(stored.size(), count);
+    for (const QJsonObject &record : pinned)
+        QCOMPARE(stored.value(record.value("Order").toInt() - 1), record);
 
     // The drive stopped the recording at its end.
     QCOMPARE(drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")}, log).size(), fixes.size());

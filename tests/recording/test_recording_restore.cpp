@@ -1,16 +1,14 @@
-#include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/PlatformPermissions.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationService.h"
 #include "platform/media/LottieAnimationView.h"
 #include "platform/ui/UIButton.h"
 #include "speedometer/MapViewController.h"
-#include "support/TestDataDirectory.h"
+#include "support/LaunchedApp.h"
 
 #include <QTest>
 
@@ -23,19 +21,15 @@ private slots:
     void launchGoesOnWithTheStoredRouteKey();
 
 private:
-    TestDataDirectory m_data;
-    AppDelegate m_delegate;
+    LaunchedApp m_app;
 };
 
 void RecordingRestoreTest::launchGoesOnWithTheStoredRouteKey()
 {
     const QString key = QStringLiteral("1718352000-Trip");
     UserDefaults::standard().setString(DefaultsKeys::RecordingRoute, key);
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-    QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
-    MapViewController *map = MapScreenDriver::waitForMapScreen();
-    QVERIFY(map);
+    QVERIFY(m_app.launch());
+    MapViewController *map = m_app.map;
 
     QCOMPARE(UserDefaults::standard().string(DefaultsKeys::RecordingRoute), key);
     QCOMPARE(map->recordButton->imageName(), QStringLiteral("ic_stop"));

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "app/AppDelegate.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/PlatformPermissions.h"
 #include "platform/ui/UINavigationController.h"
 #include "speedometer/MapViewController.h"
-#include "support/TestDataDirectory.h"
+#include "support/LaunchedApp.h"
 
 #include <QTest>
 
@@ -18,18 +16,12 @@
 // install's route tree to fill.
 struct RouteArchiveFixture
 {
-    TestDataDirectory data;
-    AppDelegate delegate;
+    LaunchedApp app;
     UINavigationController *navigation = nullptr;
 
     bool launch()
     {
-        PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-        PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-        if (!delegate.didFinishLaunchingWithOptions(std::nullopt))
-            return false;
-        MapViewController *map = MapScreenDriver::waitForMapScreen();
-        navigation = map ? map->navigationController() : nullptr;
+        navigation = app.launch() ? app.navigation() : nullptr;
         return navigation != nullptr;
     }
 
@@ -48,6 +40,18 @@ struct RouteArchiveFixture
             done = true;
         });
         return runMainQueueUntil([&] { return done; }) && ok;
+    }
+
+    // The keys of the stored routes, as the database holds them now; empty when unreadable.
+    static QStringList storedRouteKeys()
+    {
+        std::optional<QStringList> keys;
+        routes().observeSingleEvent(DataEventType::Value, [&](const DataSnapshot &snapshot) {
+            keys = snapshot.value().toMap().keys();
+        });
+        if (!runMainQueueUntil([&] { return keys.has_value(); }))
+            QTest::qFail("the stored routes were never read", __FILE__, __LINE__);
+        return keys.value_or(QStringList());
     }
 
     // Shows a screen above the map, as the app does, and waits until its loading is over.

@@ -46,7 +46,8 @@ private slots:
     void titleRule();
     void emptyArchiveShowsTheMessage();
     void listsRoutesNewestFirstWithTheirTitles();
-    void deletingTheOnlyRouteShowsTheEmptyMessage();
+    void deletingRemovesExactlyThatRoute_data();
+    void deletingRemovesExactlyThatRoute();
     void failedDeleteKeepsTheListAndSaysSo();
     void failedReadHidesTheOverlayAndSaysSo();
     void openingARouteHandsItToTheDetail_data();
@@ -129,18 +130,42 @@ void RouteListTest::listsRoutesNewestFirstWithTheirTitles()
     QCOMPARE(cell->recordNameLabel->text(), QStringLiteral("Record Name"));
 }
 
-void RouteListTest::deletingTheOnlyRouteShowsTheEmptyMessage()
+void RouteListTest::deletingRemovesExactlyThatRoute_data()
 {
-    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Only", QVariantMap{{"p1", point(1)}}}}));
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left"); // newest first, as listed
+    QTest::newRow("the only route") << QStringList{"1718352000-Only"} << 0 << QStringList();
+    QTest::newRow("the middle of three")
+        << QStringList{"1718352000-First", "1718438400-Second", "1718524800-Third"} << 1
+        << QStringList{"1718524800-Third", "1718352000-First"};
+}
+
+void RouteListTest::deletingRemovesExactlyThatRoute()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    QVariantMap tree;
+    for (const QString &key : stored)
+        tree.insert(key, QVariantMap{{"p1", point(1)}});
+    QVERIFY(RouteArchiveFixture::storeRoutes(tree));
     RouteListViewController *list = openList();
     QVERIFY(list);
-    QCOMPARE(list->numberOfRows(list->tableView), 1);
-    QVERIFY(list->canEditRow(list->tableView, 0));
-    list->commitDelete(list->tableView, 0);
-    QVERIFY(runMainQueueUntil([list] { return list->recordLst.isEmpty(); }));
+    QCOMPARE(list->numberOfRows(list->tableView), stored.size());
+    QVERIFY(list->canEditRow(list->tableView, row));
+    list->commitDelete(list->tableView, row);
+    QVERIFY(runMainQueueUntil([&] { return list->recordLst.size() == left.size(); }));
     QVERIFY(RouteArchiveFixture::settle(list));
-    QCOMPARE(list->numberOfRows(list->tableView), 0);
-    QCOMPARE(emptyMessage(list->tableView), QStringLiteral("Your route will be in here"));
+    QCOMPARE(list->recordListTitle, left);
+    QCOMPARE(list->numberOfRows(list->tableView), left.size());
+    QStringList storedLeft = RouteArchiveFixture::storedRouteKeys();
+    QStringList expectedLeft = left;
+    storedLeft.sort();
+    expectedLeft.sort();
+    QCOMPARE(storedLeft, expectedLeft);
+    if (left.isEmpty())
+        QCOMPARE(emptyMessage(list->tableView), QStringLiteral("Your route will be in here"));
 }
 
 void RouteListTest::failedDeleteKeepsTheListAndSaysSo()
@@ -164,7 +189,7 @@ void RouteListTest::failedReadHidesTheOverlayAndSaysSo()
     // A data directory whose database file is not a database: every read fails.
     TestDataDirectory broken;
     const auto restore = qScopeGuard([this] {
-        DataDirectory::setPath(m_app.data.path());
+        DataDirectory::setPath(m_app.app.data.path());
         Database::configure(QStringLiteral("embedded"));
     });
     QFile file(broken.dir.filePath(QStringLiteral("database.sqlite")));

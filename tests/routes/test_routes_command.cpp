@@ -1,5 +1,6 @@
 #include "platform/location/gpx/GpxTrack.h"
 #include "support/GpsBabel.h"
+#include "support/TachoraRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,18 +12,14 @@
 #include <QTest>
 
 namespace {
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 GpxTrack readGpx(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {.error = file.errorString()};
+    if (!file.open(QIODevice::ReadOnly)) {
+        GpxTrack unread;
+        unread.error = file.errorString();
+        return unread;
+    }
     return GpxTrack::read(file);
 }
 
@@ -66,13 +63,13 @@ private slots:
     void importRefusesWhatItCannotStore();
 
 private:
-    Run tachora(const QStringList &arguments) { return tachoraIn(m_dir.path(), arguments); }
+    TachoraRun tachora(const QStringList &arguments) { return runTachora(m_dir.path(), arguments); }
 
     static QJsonObject routesIn(const QString &dataDir)
     {
         const QString installKey =
-            QJsonDocument::fromJson(tachoraIn(dataDir, {"info"}).out).object().value("installKey").toString();
-        const Run get = tachoraIn(dataDir, {"db", "get", installKey + "/RecordList"});
+            QJsonDocument::fromJson(runTachora(dataDir, {"info"}).out).object().value("installKey").toString();
+        const TachoraRun get = runTachora(dataDir, {"db", "get", installKey + "/RecordList"});
         return QJsonDocument::fromJson(get.out).object();
     }
 
@@ -83,7 +80,7 @@ private:
         QCOMPARE(file.write(contents), contents.size());
     }
 
-    static Run tachoraIn(const QString &dataDir, const QStringList &arguments)
+    static TachoraRun runTachora(const QString &dataDir, const QStringList &arguments)
     {
         QProcess process;
         process.start(QStringLiteral(TACHORA_BINARY), QStringList{"--data-dir", dataDir} + arguments);
@@ -97,7 +94,7 @@ private:
 
 void RoutesCommandTest::initTestCase()
 {
-    const Run info = tachora({"info"});
+    const TachoraRun info = tachora({"info"});
     QCOMPARE(info.status, 0);
     const QString installKey = QJsonDocument::fromJson(info.out).object().value("installKey").toString();
     QVERIFY(!installKey.isEmpty());
@@ -111,14 +108,14 @@ void RoutesCommandTest::initTestCase()
 
 void RoutesCommandTest::routesListsTitlesNewestFirst()
 {
-    const Run run = tachora({"routes"});
+    const TachoraRun run = tachora({"routes"});
     QCOMPARE(run.status, 0);
     QCOMPARE(QJsonDocument::fromJson(run.out).array(), QJsonArray({"Evening", "1718352000-Morning"}));
 }
 
 void RoutesCommandTest::routeShowsWhatTheDetailShows()
 {
-    const Run run = tachora({"route", "1"});
+    const TachoraRun run = tachora({"route", "1"});
     QCOMPARE(run.status, 0);
     const QJsonObject shown = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(shown.value("unit").toString(), QStringLiteral("mph"));
@@ -150,7 +147,7 @@ void RoutesCommandTest::badRowsAreRefused_data()
 void RoutesCommandTest::badRowsAreRefused()
 {
     QFETCH(QStringList, arguments);
-    const Run run = tachora(arguments);
+    const TachoraRun run = tachora(arguments);
     QVERIFY(run.status != 0);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains("row"));
@@ -166,17 +163,17 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
     if (shared.isEmpty() || !QFileInfo::exists(log))
         QSKIP("the shared GPS logs are not available");
     QTemporaryDir dir;
-    const Run drive = tachoraIn(dir.path(), {"drive", "--gps", "gpx:" + log, "--record", "Visnjan", "--keep-recording", "--speedup", "1000"});
+    const TachoraRun drive = runTachora(dir.path(), {"drive", "--gps", "gpx:" + log, "--record", "Visnjan", "--keep-recording", "--speedup", "1000"});
     QVERIFY2(drive.status == 0, drive.err.constData());
     const QList<QByteArray> lines = drive.out.split('\n');
     const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
     const double recordedKm = last.value("distance").toString().split(' ').first().toDouble();
     QVERIFY(last.value("stored").toInt() >= 2);
 
-    const QJsonArray titles = QJsonDocument::fromJson(tachoraIn(dir.path(), {"routes"}).out).array();
+    const QJsonArray titles = QJsonDocument::fromJson(runTachora(dir.path(), {"routes"}).out).array();
     QCOMPARE(titles.size(), 1);
     QVERIFY(titles[0].toString().endsWith("-Visnjan"));
-    const QJsonObject shown = QJsonDocument::fromJson(tachoraIn(dir.path(), {"route", "0"}).out).object();
+    const QJsonObject shown = QJsonDocument::fromJson(runTachora(dir.path(), {"route", "0"}).out).object();
     QCOMPARE(shown.value("unit").toString(), QStringLiteral("km/h"));
     QCOMPARE(shown.value("markers").toArray().size(), 2);
     QVERIFY(!shown.value("segments").toArray().isEmpty());
@@ -187,7 +184,7 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
     // Exported and read back: the detail's segments, and along them every recorded position in
     // its order (a break starts the next segment at the point that ended the last one).
     const QString path = dir.filePath("visnjan.gpx");
-    const Run exported = tachoraIn(dir.path(), {"route", "0", "--gpx", path});
+    const TachoraRun exported = runTachora(dir.path(), {"route", "0", "--gpx", path});
     QVERIFY2(exported.status == 0, exported.err.constData());
     const GpxTrack gpx = readGpx(path);
     QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
@@ -227,7 +224,7 @@ void RoutesCommandTest::routeExportsGpxThroughTheShareSheet()
 {
     QTemporaryDir out;
     const QString path = out.filePath("morning.gpx");
-    const Run run = tachora({"route", "1", "--gpx", path});
+    const TachoraRun run = tachora({"route", "1", "--gpx", path});
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value("gpx").toString(), path);
     const GpxTrack gpx = readGpx(path);
@@ -263,7 +260,7 @@ void RoutesCommandTest::gpxExportFailuresAreReported()
     QFETCH(QString, file);
     QFETCH(QByteArray, message);
     QTemporaryDir out;
-    const Run run = tachora({"route", row, "--gpx", out.filePath(file)});
+    const TachoraRun run = tachora({"route", row, "--gpx", out.filePath(file)});
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), run.err.constData());
@@ -276,7 +273,7 @@ void RoutesCommandTest::importStoresATrackAsRecorded()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("trip.gpx"), smallTrip());
-    const Run run = tachoraIn(dir.path(), {"import", dir.filePath("trip.gpx")});
+    const TachoraRun run = runTachora(dir.path(), {"import", dir.filePath("trip.gpx")});
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(QJsonDocument::fromJson(run.out).object(), (QJsonObject{{"route", "1718398205-Trip"}, {"records", 4}}));
     const QVariantList records = recordsIn(routesIn(dir.path()));
@@ -292,11 +289,11 @@ void RoutesCommandTest::importStoresATrackAsRecorded()
     };
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(records[i].toMap(), expected[i]);
-    QCOMPARE(QJsonDocument::fromJson(tachoraIn(dir.path(), {"routes"}).out).array(), QJsonArray({"1718398205-Trip"}));
+    QCOMPARE(QJsonDocument::fromJson(runTachora(dir.path(), {"routes"}).out).array(), QJsonArray({"1718398205-Trip"}));
 
     // A track without a name takes its file's.
     writeFile(dir.filePath("Coast road.gpx"), smallTrip().replace("<name>Trip</name>", ""));
-    const Run unnamed = tachoraIn(dir.path(), {"import", dir.filePath("Coast road.gpx")});
+    const TachoraRun unnamed = runTachora(dir.path(), {"import", dir.filePath("Coast road.gpx")});
     QCOMPARE(QJsonDocument::fromJson(unnamed.out).object().value("route").toString(), QStringLiteral("1718398205-Coast road"));
 }
 
@@ -307,10 +304,10 @@ void RoutesCommandTest::importExportImportKeepsTheRecords()
     QTemporaryDir first;
     QTemporaryDir second;
     writeFile(first.filePath("trip.gpx"), smallTrip());
-    QCOMPARE(tachoraIn(first.path(), {"import", first.filePath("trip.gpx"), "--name", "Trip"}).status, 0);
-    const Run exported = tachoraIn(first.path(), {"route", "0", "--gpx", first.filePath("out.gpx")});
+    QCOMPARE(runTachora(first.path(), {"import", first.filePath("trip.gpx"), "--name", "Trip"}).status, 0);
+    const TachoraRun exported = runTachora(first.path(), {"route", "0", "--gpx", first.filePath("out.gpx")});
     QVERIFY2(exported.status == 0, exported.err.constData());
-    const Run again = tachoraIn(second.path(), {"import", first.filePath("out.gpx"), "--name", "Trip"});
+    const TachoraRun again = runTachora(second.path(), {"import", first.filePath("out.gpx"), "--name", "Trip"});
     QVERIFY2(again.status == 0, again.err.constData());
     QCOMPARE(QJsonDocument::fromJson(again.out).object().value("route").toString(), QStringLiteral("1718398200-Trip"));
     const QVariantList records = recordsIn(routesIn(first.path()));
@@ -343,7 +340,7 @@ void RoutesCommandTest::importRefusesWhatItCannotStore()
     const QString path = dir.filePath("in.gpx");
     if (!contents.isEmpty())
         writeFile(path, contents);
-    const Run run = tachoraIn(dir.path(), QStringList{"import", path} + options);
+    const TachoraRun run = runTachora(dir.path(), QStringList{"import", path} + options);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), run.err.constData());
     QCOMPARE(run.err.count("tachora: "), 1);  // one line of its own among the app's log

@@ -57,19 +57,19 @@ void DriveCommandTest::printsWhatTheScreenShowsForEveryFix()
 {
     QTemporaryDir data;
     const QString fixture = QStringLiteral(TACHORA_SOURCE_DIR "/tests/location/fixtures/epochs.nmea");
-    const QList<CLLocation> fixes = decodedFixes(fixture);
-    QVERIFY(!fixes.isEmpty());
+    // The fixture's readings in mph: 10 and 12.5 knots, one without a speed, 12.5 knots again
+    // after the receiver's clock stepped back, then 20 knots; every one with a small HDOP.
+    const QStringList speeds{"12", "14", "0", "14", "23"};
     const DriveRun run = drive(data.path(), {QStringLiteral("--gps"), QStringLiteral("nmea:") + fixture,
                                              QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--unit"),
                                              QStringLiteral("mph")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.lines.size(), fixes.size());
-    for (int i = 0; i < fixes.size(); ++i) {
+    QCOMPARE(run.lines.size(), speeds.size());
+    for (int i = 0; i < speeds.size(); ++i) {
         const QJsonObject &line = run.lines.at(i);
-        QCOMPARE(line.value(QStringLiteral("speed")).toString(), SpeedReadout::speedFigure(fixes.at(i).speed(), false));
+        QCOMPARE(line.value(QStringLiteral("speed")).toString(), speeds.at(i));
         QCOMPARE(line.value(QStringLiteral("unit")).toString(), QStringLiteral("mph"));
-        QCOMPARE(line.value(QStringLiteral("gps")).toString(),
-                 SpeedReadout::accuracyImageName(fixes.at(i).horizontalAccuracy()));
+        QCOMPARE(line.value(QStringLiteral("gps")).toString(), QStringLiteral("ic_gpsFull"));
         QCOMPARE(line.value(QStringLiteral("distance")).toString(), QStringLiteral("0.0 km"));
         QCOMPARE(line.value(QStringLiteral("recording")).toBool(), false);
     }
@@ -87,7 +87,7 @@ void DriveCommandTest::refusesABadSource()
 void DriveCommandTest::recordsOnEveryLaunchPastTheReviewPrompt()
 {
     QTemporaryDir data;
-    for (const QString name : {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
+    for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
         const DriveRun run = drive(data.path(), {QStringLiteral("--gps"), QStringLiteral("demo"), QStringLiteral("--speedup"),
                                                  QStringLiteral("0"), QStringLiteral("--record"), name});
         QCOMPARE(run.exitCode, 0);

@@ -1,4 +1,3 @@
-#include "app/AppDelegate.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PlatformPermissions.h"
@@ -12,7 +11,7 @@
 #include "screenkit/StoredNames.h"
 #include "speedometer/MapBuilder.h"
 #include "speedometer/MapViewController.h"
-#include "support/TestDataDirectory.h"
+#include "support/LaunchedApp.h"
 
 #include <QTest>
 
@@ -54,18 +53,14 @@ private slots:
     void locateMeExplainsMissingPermission();
 
 private:
-    TestDataDirectory m_data;
-    AppDelegate m_delegate;
+    LaunchedApp m_app;
     MapViewController *m_map = nullptr;
 };
 
 void MapScreenTest::initTestCase()
 {
-    PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
-    PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-    QVERIFY(m_delegate.didFinishLaunchingWithOptions(std::nullopt));
-    m_map = MapScreenDriver::waitForMapScreen();
-    QVERIFY(m_map);
+    QVERIFY(m_app.launch());
+    m_map = m_app.map;
 }
 
 void MapScreenTest::unitCaptionStoresKmhWhenNothingIsStored()
@@ -87,6 +82,9 @@ void MapScreenTest::speedFigureFollowsTheUnit_data()
     QTest::newRow("10 m/s mph rounds half to even") << 10.0 << "mph" << "22";
     QTest::newRow("0.2 m/s km/h") << 0.2 << "km/h" << "0";
     QTest::newRow("0.2 m/s mph") << 0.2 << "mph" << "0";
+    // mph follows the whole km/h: 0.9 km/h is 0, so 0.56 mph shows 0 too; 1.08 km/h lets 0.68 mph round up.
+    QTest::newRow("0.25 m/s mph follows km/h to 0") << 0.25 << "mph" << "0";
+    QTest::newRow("0.3 m/s mph rounds up") << 0.3 << "mph" << "1";
     QTest::newRow("no speed km/h") << -1.0 << "km/h" << "0";
     QTest::newRow("no speed mph") << -1.0 << "mph" << "0";
     QTest::newRow("27.9 m/s km/h truncates") << 27.9 << "km/h" << "100";

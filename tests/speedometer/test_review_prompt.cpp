@@ -1,17 +1,26 @@
+#include "app/SceneRegistry.h"
 #include "menu/kReviewMe.h"
 #include "screenkit/StoredNames.h"
+#include "speedometer/MapBuilder.h"
+#include "speedometer/MapViewController.h"
+#include "platform/database/Database.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/StoreReview.h"
 #include "support/TestDataDirectory.h"
 
 #include <QTest>
+#include <memory>
 
 class ReviewPromptTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerScenes(); }
     void countsLoadsUpToTheThreshold_data();
     void countsLoadsUpToTheThreshold();
+    void mapScreenAsksOnceTwoLoadsWereCounted_data();
+    void mapScreenAsksOnceTwoLoadsWereCounted();
 };
 
 void ReviewPromptTest::countsLoadsUpToTheThreshold_data()
@@ -39,5 +48,28 @@ void ReviewPromptTest::countsLoadsUpToTheThreshold()
     QCOMPARE(UserDefaults::standard().integer(DefaultsKeys::LaunchCount), finalCount);
 }
 
-QTEST_GUILESS_MAIN(ReviewPromptTest)
+// The map screen's own threshold: a load that finds one earlier load counted does not ask, one
+// that finds two does.
+void ReviewPromptTest::mapScreenAsksOnceTwoLoadsWereCounted_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("one load counted") << 1 << false;
+    QTest::newRow("two loads counted") << 2 << true;
+}
+
+void ReviewPromptTest::mapScreenAsksOnceTwoLoadsWereCounted()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, asks);
+    TestDataDirectory data;
+    QVERIFY(!Database::configure(QStringLiteral("embedded")));
+    UserDefaults::standard().setInteger(DefaultsKeys::LaunchCount, stored);
+    const int requestsBefore = SKStoreReviewController::requestCount();
+    std::unique_ptr<MapViewController> map(MapBuilder::make());
+    map->loadViewIfNeeded();
+    QCOMPARE(SKStoreReviewController::requestCount() > requestsBefore, asks);
+}
+
+QTEST_MAIN(ReviewPromptTest)
 #include "test_review_prompt.moc"

@@ -201,14 +201,14 @@ void RouteRecorderTest::storedNameThatCannotBeARouteKeyRestoresNothing()
 {
     QFETCH(QVariant, stored);
     if (stored.metaType().id() == QMetaType::LongLong)
-        UserDefaults::standard().setInteger(QStringLiteral("recordName"), stored.toLongLong());
+        UserDefaults::standard().setInteger(DefaultsKeys::RecordingRoute, stored.toLongLong());
     else
-        UserDefaults::standard().setString(QStringLiteral("recordName"), stored.toString());
+        UserDefaults::standard().setString(DefaultsKeys::RecordingRoute, stored.toString());
     RouteRecorder restored(UserDefaults::standard(), Database::database()->reference());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be a route key")));
     QVERIFY(!restored.restore());
     QVERIFY(!restored.isRecording());
-    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("recordName")));
+    QVERIFY(!UserDefaults::standard().contains(DefaultsKeys::RecordingRoute));
 }
 
 void RouteRecorderTest::failedWritesAreReportedOncePerRun()

@@ -25,6 +25,7 @@ public:
 
     QStringList lines;
     QList<QtMsgType> types;
+    QStringList categories;
 
 private:
     static MessageLog *&active()
@@ -32,11 +33,12 @@ private:
         static MessageLog *log = nullptr;
         return log;
     }
-    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (active()) {
             active()->lines.append(message);
             active()->types.append(type);
+            active()->categories.append(QString::fromLatin1(context.category ? context.category : "default"));
         }
     }
     QtMessageHandler previous = nullptr;

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // Photo submission: the question, the description field and the upload button.
@@ -8,7 +9,7 @@ Item {
     property var outlets: null
     readonly property var o: outlets ? outlets : ({})
 
-    Rectangle { anchors.fill: parent; color: "#f2f2f7" }
+    Rectangle { anchors.fill: parent; color: Assets.color("dialogBackgroundColor") }
     Column {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24; topMargin: 40 }
         spacing: 16

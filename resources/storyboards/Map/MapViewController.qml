@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import QtQuick.Layouts
 import "qrc:/ui"
 
@@ -105,7 +106,7 @@ Item {
                     view: root.o.bottomStackView || null
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                     height: 76
-                    Rectangle { anchors.fill: parent; color: "#1d1937" }
+                    Rectangle { anchors.fill: parent; color: Assets.color("darkColor") }
                     Row {
                         anchors.centerIn: parent
                         spacing: 28

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The menu: the table of entries, the app's version under it.
@@ -8,7 +9,7 @@ Item {
     property var outlets: null
     readonly property var o: outlets ? outlets : ({})
 
-    Rectangle { anchors.fill: parent; color: "#1d1937" }
+    Rectangle { anchors.fill: parent; color: Assets.color("darkColor") }
     KitTable {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: version.top; topMargin: 12 }
         view: root.o.tableView || null

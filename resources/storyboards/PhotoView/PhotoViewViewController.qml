@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The gallery: the grid of cards over the whole screen and the round add button.
@@ -8,7 +9,7 @@ Item {
     property var outlets: null
     readonly property var o: outlets ? outlets : ({})
 
-    Rectangle { anchors.fill: parent; color: "#f2f2f7" }
+    Rectangle { anchors.fill: parent; color: Assets.color("dialogBackgroundColor") }
     // With the flow layout's 16-point spacing these margins leave room for two cards a row.
     KitCollection {
         anchors { fill: parent; leftMargin: 9; rightMargin: 9; topMargin: 8 }

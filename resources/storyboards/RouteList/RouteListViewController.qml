@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The route list: one table over the whole screen.
@@ -7,6 +8,6 @@ Item {
     property var controller: null
     property var outlets: null
 
-    Rectangle { anchors.fill: parent; color: "#1d1937" }
+    Rectangle { anchors.fill: parent; color: Assets.color("darkColor") }
     KitTable { anchors.fill: parent; view: root.outlets ? root.outlets.tableView : null }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The settings: the speed caption and the two-segment unit control beside it.
@@ -8,12 +9,12 @@ Item {
     property var outlets: null
     readonly property var o: outlets ? outlets : ({})
 
-    Rectangle { anchors.fill: parent; color: "#1d1937" }
+    Rectangle { anchors.fill: parent; color: Assets.color("darkColor") }
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
         height: 72
         radius: 10
-        color: "#2b2652"
+        color: Assets.color("generalBackgroundColor")
         KitLabel {
             anchors { left: parent.left; leftMargin: 16; right: segment.left; top: parent.top; bottom: parent.bottom }
             view: root.o.speedLabel || null

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The layout both permission screens share: the heading at the top, the title and the
@@ -33,7 +34,7 @@ Item {
         KitLabel {
             width: parent.width; height: 110
             view: root.o.perDesLabel || null
-            onViewChanged: if (view) { view.textAlignment = 1; view.numberOfLines = 0; view.textColor = "#aaa6cc" }
+            onViewChanged: if (view) { view.textAlignment = 1; view.numberOfLines = 0; view.textColor = Assets.color("secondaryTextColor") }
         }
     }
     Column {
@@ -42,12 +43,12 @@ Item {
         KitButton {
             width: parent.width; height: 50
             view: root.o.continueButton || null
-            onViewChanged: if (view) { view.backgroundColor = "#4b6dff"; view.cornerRadius = 25 }
+            onViewChanged: if (view) { view.backgroundColor = Assets.color("accentColor"); view.cornerRadius = 25 }
         }
         KitButton {
             width: parent.width; height: 44
             view: root.o.notNowButton || null
-            onViewChanged: if (view) view.titleColor = "#aaa6cc"
+            onViewChanged: if (view) view.titleColor = Assets.color("secondaryTextColor")
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The walkthrough's controls over its pages (which the pager puts behind this scene): skip at
@@ -14,13 +15,13 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 200
         view: root.o.bgImageView || null
-        onViewChanged: if (view) view.backgroundColor = "#1d1937"
+        onViewChanged: if (view) view.backgroundColor = Assets.color("darkColor")
     }
     KitButton {
         anchors { right: parent.right; top: parent.top; margins: 16 }
         width: 88; height: 36
         view: root.o.closeButton || null
-        onViewChanged: if (view) { view.backgroundColor = "#661d1937"; view.cornerRadius = 18 }
+        onViewChanged: if (view) { view.backgroundColor = Assets.color("translucentDarkColor"); view.cornerRadius = 18 }
     }
     Column {
         anchors { left: parent.left; right: parent.right; bottom: buttons.top; margins: 24; bottomMargin: 8 }
@@ -55,7 +56,7 @@ Item {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             width: 132; height: 44
             view: root.o.nextButton || null
-            onViewChanged: if (view) { view.backgroundColor = "#4b6dff"; view.cornerRadius = 22 }
+            onViewChanged: if (view) { view.backgroundColor = Assets.color("accentColor"); view.cornerRadius = 22 }
         }
     }
 }

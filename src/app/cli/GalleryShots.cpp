@@ -1,4 +1,5 @@
 #include "GalleryShots.h"
+#include "MapScreenDriver.h"
 
 #include "app/CloudConfiguration.h"
 #include "gallery/AddPhotoViewController.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "speedometer/MapViewController.h"
+#include "screenkit/StoredNames.h"
 
 #include <QBuffer>
 #include <QLinearGradient>
@@ -58,7 +60,7 @@ QByteArray samplePicture(const SamplePhoto &photo)
 DatabaseReference liveReference()
 {
     return Database::databaseWithURL(buildSetting(QStringLiteral("PhotoDatabaseURL")))->reference().child(
-        QStringLiteral("Live"));
+        DatabaseNames::Gallery);
 }
 
 void storeApprovedPhoto(const SamplePhoto &photo, int index)
@@ -78,8 +80,8 @@ void storeApprovedPhoto(const SamplePhoto &photo, int index)
 PhotoViewViewController *openGallery(MapViewController *map)
 {
     map->photoButton->touchUpInside();
-    runMainQueueFor(800);
-    return qobject_cast<PhotoViewViewController *>(map->navigationController()->topViewController());
+    MapScreenDriver::waitForTransitions();
+    return MapScreenDriver::waitForTopScreen<PhotoViewViewController>(map->navigationController());
 }
 
 AddPhotoViewController *openSubmission(MapViewController *map)
@@ -88,8 +90,8 @@ AddPhotoViewController *openSubmission(MapViewController *map)
     if (!gallery)
         return nullptr;
     gallery->addButton->touchUpInside();
-    runMainQueueFor(500);
-    auto *screen = qobject_cast<AddPhotoViewController *>(map->navigationController()->topViewController());
+    MapScreenDriver::waitForTransitions();
+    auto *screen = MapScreenDriver::waitForTopScreen<AddPhotoViewController>(map->navigationController());
     if (screen)
         screen->imageDescTextFiled->setText(QStringLiteral("Old stone bridge, Mostar"));
     return screen;

@@ -6,6 +6,7 @@
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "screenkit/StoredNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ constexpr int kTimeoutMilliseconds = 60000;
 // The unit the app shows: miles per hour once the setting holds anything but "km/h".
 bool showsKilometresPerHour()
 {
-    return UserDefaults::standard().string(QStringLiteral("speedtextValue")).value_or(QStringLiteral("km/h"))
+    return UserDefaults::standard().string(DefaultsKeys::SpeedUnit).value_or(QStringLiteral("km/h"))
         == QLatin1String("km/h");
 }
 
@@ -84,7 +85,7 @@ int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err
         return 1;
     }
     const DatabaseReference reference =
-        Database::database()->reference().child(InstallKey::value()).child(QStringLiteral("RecordList")).child(route.key);
+        Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList).child(route.key);
     std::optional<QString> failure = checkAbsent(reference);
     if (!failure)
         failure = store(reference, route.records);

@@ -4,6 +4,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "speedometer/MapViewController.h"
+#include "screenkit/StoredNames.h"
 
 QJsonObject mapReadout(const MapViewController *map)
 {
@@ -12,7 +13,7 @@ QJsonObject mapReadout(const MapViewController *map)
         {QStringLiteral("unit"), map->speedUnitLabel->text()},
         {QStringLiteral("gps"), map->gpsImageView->imageName()},
         {QStringLiteral("distance"), map->kmCalculateLabel->text()},
-        {QStringLiteral("recording"), UserDefaults::standard().contains(QStringLiteral("recordName"))},
+        {QStringLiteral("recording"), UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)},
         {QStringLiteral("stored"), map->recorder().storedPointCount()},
     };
 }

@@ -163,3 +163,8 @@ void MapScreenDriver::declineTracking()
     runMainQueueUntil([] { return topAlert() != nullptr; }, TrackingPromptWaitMs);
     answerTopAlert(QStringLiteral("Ask App Not to Track"));
 }
+
+void MapScreenDriver::waitForTransitions()
+{
+    runMainQueueUntil([] { return !UIViewController::isTransitioning(); });
+}

@@ -43,6 +43,9 @@ public:
     // Taps record and confirms the stop with "Yes"; false when the recording still runs.
     static bool stopRecording(MapViewController *map);
 
+    // Until no screen slides in or out any more, a few seconds at most.
+    static void waitForTransitions();
+
     // The screen of class Screen on top of `navigation` once it shows without a loading
     // overlay; null if it does not within a few seconds.
     template<typename Screen>

@@ -6,6 +6,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/images/ImageAddressPolicy.h"
 #include "platform/storage/Storage.h"
+#include "screenkit/StoredNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ constexpr int UsageError = 2;
 DatabaseReference liveReference()
 {
     return Database::databaseWithURL(buildSetting(QStringLiteral("PhotoDatabaseURL")))->reference().child(
-        QStringLiteral("Live"));
+        DatabaseNames::Gallery);
 }
 
 // The node's value once, or the error; nullopt in both when the database did not answer.

@@ -3,7 +3,6 @@
 #include "CommandLine.h"
 #include "GalleryShots.h"
 #include "MapScreenDriver.h"
-#include "SampleTableViewController.h"
 #include "app/AppContainer.h"
 #include "onboarding/LocationPermissionBuilder.h"
 #include "onboarding/LocationPermissionViewController.h"
@@ -52,7 +51,7 @@ constexpr int SplashShotMs = 1200;
 
 void waitForTransitions()
 {
-    runMainQueueFor(450);
+    MapScreenDriver::waitForTransitions();
 }
 
 // The walkthrough at `page` (from 0), reached with its next button as a user would.
@@ -104,21 +103,22 @@ void recordDemoDrive(MapViewController *map)
     Database::database()->waitUntilIdle();
 }
 
-void openRouteList(MapViewController *map)
+RouteListViewController *openRouteList(MapViewController *map)
 {
     map->archiveButton->touchUpInside();
-    runMainQueueFor(800);
+    waitForTransitions();
+    return MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
 }
 
 // The newest route's detail screen, opened from the route list as a user would.
 RouteDetailViewController *openNewestRoute(UIViewController *base, MapViewController *map)
 {
-    openRouteList(map);
-    auto *navigation = qobject_cast<UINavigationController *>(base);
-    if (auto *list = qobject_cast<RouteListViewController *>(navigation->topViewController()))
-        list->tableView->userDidSelect(0);
-    runMainQueueFor(1200);
-    return qobject_cast<RouteDetailViewController *>(navigation->topViewController());
+    RouteListViewController *list = openRouteList(map);
+    if (!list)
+        return nullptr;
+    list->tableView->userDidSelect(0);
+    waitForTransitions();
+    return MapScreenDriver::waitForTopScreen<RouteDetailViewController>(qobject_cast<UINavigationController *>(base));
 }
 
 // The share sheet of the newest route's detail screen.
@@ -130,22 +130,6 @@ UIActivityViewController *shareNewestRoute(UIViewController *base, MapViewContro
     detail->shareButton->touchUpInside();
     waitForTransitions();
     return qobject_cast<UIActivityViewController *>(detail->presentedViewController());
-}
-
-UINavigationController *presentSampleNavigation(UIViewController *base, bool withEmptyMessage)
-{
-    auto *first = new SampleTableViewController(QStringLiteral("Tachora"));
-    auto *navigation = new UINavigationController(first);
-    navigation->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
-    base->presentViewController(navigation, false);
-    auto *second = new SampleTableViewController(QStringLiteral("Routes"));
-    navigation->pushViewController(second, false);
-    if (withEmptyMessage) {
-        second->view();
-        second->tableView->setEmptyMessage(QStringLiteral("No routes yet"),
-                                           QStringLiteral("Your recorded routes will be listed here."));
-    }
-    return navigation;
 }
 
 // A few fixes along a street, so the readout and the map have something to show.
@@ -216,10 +200,6 @@ std::vector<Shot> shots()
              sheet->addAction(new UIAlertAction(QStringLiteral("Cancel"), UIAlertAction::Style::Cancel));
              base->presentViewController(sheet, false);
          }},
-        {QStringLiteral("navigation"),
-         [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, false); }},
-        {QStringLiteral("empty-table"),
-         [](UIViewController *base, MapViewController *) { presentSampleNavigation(base, true); }},
         {QStringLiteral("loading-overlay"), [](UIViewController *, MapViewController *map) { showLoadingOverlay(map); }},
         {QStringLiteral("gallery-empty"), [](UIViewController *, MapViewController *map) { GalleryShots::emptyGallery(map); }},
         {QStringLiteral("gallery"), [](UIViewController *, MapViewController *map) { GalleryShots::galleryWithCards(map); }},
@@ -246,11 +226,14 @@ std::vector<Shot> shots()
         // Before the demo drive is recorded, which the route shots show.
         {QStringLiteral("delete-account-outcome"),
          [](UIViewController *base, MapViewController *map) {
-             if (MenuViewController *menu = confirmAccountDeletion(base, map))
-                 MapScreenDriver::answerAlert(qobject_cast<UIAlertController *>(menu->presentedViewController()),
-                                              QStringLiteral("Yes"));
+             MenuViewController *menu = confirmAccountDeletion(base, map);
+             if (!menu)
+                 return;
+             MapScreenDriver::answerAlert(qobject_cast<UIAlertController *>(menu->presentedViewController()),
+                                          QStringLiteral("Yes"));
              Database::database()->waitUntilIdle();
-             runMainQueueFor(600);
+             // The outcome comes as an alert over the menu.
+             runMainQueueUntil([menu] { return menu->presentedViewController() != nullptr; });
          }},
         {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
         {QStringLiteral("route-list"),

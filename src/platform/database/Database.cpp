@@ -40,7 +40,7 @@ bool isEmbedded(const QString &url)
     return url.isEmpty() || url == kEmbeddedAddress;
 }
 
-DatabaseError unsupportedAddress(const QString &url, const QString &reason)
+DatabaseError unsupportedAddress(const QString &reason)
 {
     return {DatabaseError::Kind::Unavailable,
             QStringLiteral("%1; set the database URL (--database or the cloud configuration) to \"embedded\" "
@@ -76,7 +76,7 @@ Database *Database::instanceFor(const QString &url, std::optional<DatabaseError>
         instance.reset(new Database(trimmed, std::make_shared<RemoteBackend>(*address, trimmed, queueFile)));
         return instance.get();
     }
-    *error = unsupportedAddress(trimmed, reason);
+    *error = unsupportedAddress(reason);
     instance.reset(new Database(trimmed, std::make_shared<UnavailableBackend>(**error)));
     return instance.get();
 }

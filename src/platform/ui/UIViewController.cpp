@@ -7,8 +7,23 @@ namespace {
 // How long the renderers take to slide a screen in or out.
 constexpr int TransitionMilliseconds = 300;
 
+int &transitionsUnderWay()
+{
+    static int count = 0;
+    return count;
+}
+
+// Counts an animated transition as under way for as long as the renderers take to draw it.
+void trackTransition()
+{
+    ++transitionsUnderWay();
+    DispatchQueue::main().asyncAfter(TransitionMilliseconds, [] { --transitionsUnderWay(); });
+}
+
 void afterTransition(bool animated, UIViewController::Completion completion)
 {
+    if (animated)
+        trackTransition();
     if (!completion)
         return;
     if (animated)
@@ -16,6 +31,11 @@ void afterTransition(bool animated, UIViewController::Completion completion)
     else
         DispatchQueue::main().async(std::move(completion));
 }
+}
+
+bool UIViewController::isTransitioning()
+{
+    return transitionsUnderWay() > 0;
 }
 
 UIViewController::UIViewController(QObject *parent)
@@ -111,6 +131,8 @@ void UIViewController::showViewController(UIViewController *controller, QObject 
 
 void UIViewController::beginAppearance(bool animated)
 {
+    if (animated)
+        trackTransition();
     loadViewIfNeeded();
     viewWillAppear(animated);
     DispatchQueue::main().async([self = QPointer<UIViewController>(this), animated] {

@@ -67,6 +67,9 @@ public:
 
     // Appearance as the window drives it: loads the view on first show, then viewWillAppear.
     virtual void beginAppearance(bool animated);
+    // True while some screen slides in or out: an animated present, dismiss, push or pop is
+    // under way. A picture taken then shows the screens half-way.
+    static bool isTransitioning();
     virtual void transitionToSize(const QSizeF &size);
 
     void setNavigationParent(UINavigationController *navigation);

@@ -12,7 +12,7 @@
 #include <QtQml>
 
 namespace {
-// Image assets and localised texts for the renderers, by name.
+// Image and colour assets and localised texts for the renderers, by name.
 class Assets : public QObject
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
     using QObject::QObject;
     Q_INVOKABLE QUrl imageUrl(const QString &name) const { return Bundle::main().imageUrl(name); }
     Q_INVOKABLE QString localized(const QString &key) const { return Bundle::main().localizedString(key); }
+    Q_INVOKABLE QColor color(const QString &name) const { return Bundle::main().color(name); }
 };
 }
 

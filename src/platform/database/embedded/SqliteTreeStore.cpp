@@ -262,3 +262,15 @@ DatabaseError SqliteTreeStore::failure(const QString &action) const
     return DatabaseError{DatabaseError::Kind::StorageFailure,
                          QStringLiteral("Could not %1: %2").arg(action, QString::fromUtf8(sqlite3_errmsg(m_db)))};
 }
+
+SqliteTreeStore::Durability SqliteTreeStore::durability()
+{
+    Durability durability;
+    SqliteStatement journal;
+    if (journal.prepare(m_db, "PRAGMA journal_mode") && journal.step() == SQLITE_ROW)
+        durability.journalMode = QString::fromUtf8(journal.columnText(0).toByteArray());
+    SqliteStatement synchronous;
+    if (synchronous.prepare(m_db, "PRAGMA synchronous") && synchronous.step() == SQLITE_ROW)
+        durability.synchronous = int(synchronous.columnInt64(0));
+    return durability;
+}

@@ -66,6 +66,15 @@ public:
     // every read sees the database as it stood then, whatever other connections write.
     std::optional<DatabaseError> beginSnapshot();
 
+    // How this connection makes a commit durable, as SQLite reports it: the journal mode
+    // ("wal") and the synchronous level (2 is FULL); empty and -1 when they cannot be read.
+    struct Durability
+    {
+        QString journalMode;
+        int synchronous = -1;
+    };
+    Durability durability();
+
 private:
     enum class LeafType { Text = 0, Integer = 1, Real = 2, Boolean = 3 };
 

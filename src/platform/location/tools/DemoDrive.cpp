@@ -161,7 +161,7 @@ private:
     double accuracy(size_t leg)
     {
         static const double kWarmUp[] = {60, 24, 12};
-        if (m_fixes.size() < std::size(kWarmUp))
+        if (m_fixes.size() < qsizetype(std::size(kWarmUp)))
             return kWarmUp[m_fixes.size()];
         const double base = legs()[leg].streetCanyon ? kStreetCanyonAccuracyMeters : kTypicalAccuracyMeters;
         return base + noise(1.0);

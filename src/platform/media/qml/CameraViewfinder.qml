@@ -17,13 +17,13 @@ Item {
     Rectangle {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 32 }
         width: 72; height: 72; radius: 36
-        color: "white"; border.color: "#888"; border.width: 4
+        color: Assets.color("fieldBackgroundColor"); border.color: Assets.color("shutterRingColor"); border.width: 4
         TapHandler { onTapped: root.controller.userDidPressShutter() }
     }
     Text {
         anchors { left: parent.left; leftMargin: 24; bottom: parent.bottom; bottomMargin: 56 }
         text: Assets.localized("Cancel")
-        color: "white"; font.family: "Rubik"; font.pixelSize: 17
+        color: Assets.color("plainTextColor"); font.family: "Rubik"; font.pixelSize: 17
         TapHandler { onTapped: root.controller.userDidCancel() }
     }
 }

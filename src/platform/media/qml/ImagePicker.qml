@@ -8,7 +8,7 @@ Rectangle {
     id: root
     property var controller: null
     property var outlets: null
-    color: "black"
+    color: Assets.color("windowBackgroundColor")
 
     FileDialog {
         id: library

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The in-app browser: the address bar, and the page's place with the button that opens it in
@@ -8,13 +9,13 @@ Rectangle {
     property var controller: null
     property var outlets: null
     readonly property var o: outlets ? outlets : ({})
-    color: "#f2f2f7"
+    color: Assets.color("dialogBackgroundColor")
 
     Rectangle {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 96
-        color: "#ffffff"
+        color: Assets.color("fieldBackgroundColor")
         KitButton {
             anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 8 }
             width: 72; height: 36
@@ -23,14 +24,14 @@ Rectangle {
         Text {
             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 16 }
             text: root.controller ? root.controller.navigationItem.title : ""
-            color: "#1c1c1e"
+            color: Assets.color("browserTextColor")
             font.family: "Rubik"; font.weight: Font.Medium; font.pixelSize: 16
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }
             height: 36
             radius: 10
-            color: "#e5e5ea"
+            color: Assets.color("browserBarColor")
             KitLabel { anchors { fill: parent; leftMargin: 12; rightMargin: 12 } view: root.o.addressLabel || null }
         }
     }

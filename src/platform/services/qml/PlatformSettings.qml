@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 import "qrc:/ui"
 
 // The platform's settings page for the app.
@@ -6,13 +7,13 @@ Rectangle {
     id: root
     property var controller: null
     property var outlets: null
-    color: "#111018"
+    color: Assets.color("systemSettingsBackgroundColor")
 
     Text {
         id: title
         x: 20; y: 20
         text: root.controller ? root.controller.navigationItem.title : ""
-        color: "white"
+        color: Assets.color("plainTextColor")
         font.family: "Rubik"; font.weight: Font.Bold; font.pixelSize: 30
     }
     KitButton {
@@ -24,7 +25,7 @@ Rectangle {
         id: section
         anchors { left: parent.left; leftMargin: 20; top: title.bottom; topMargin: 24 }
         text: "TACHORA"
-        color: "#8e8e93"
+        color: Assets.color("systemSecondaryTextColor")
         font.family: "Rubik"; font.pixelSize: 13
     }
     KitTable {

@@ -7,7 +7,7 @@ import Tachora.UI
 Rectangle {
     id: root
     property var controller: null
-    color: "#66000000"
+    color: Assets.color("dimmingColor")
     MouseArea { anchors.fill: parent; onClicked: root.controller.userDidCancel() }
 
     Rectangle {
@@ -18,7 +18,7 @@ Rectangle {
         y: root.height - height - 16
         height: column.height + 16
         radius: 14
-        color: "#f2f2f7"
+        color: Assets.color("dialogBackgroundColor")
         Column {
             id: column
             y: 8
@@ -28,7 +28,7 @@ Rectangle {
                 x: 16; width: parent.width - 32
                 topPadding: 8; bottomPadding: 8
                 text: root.controller ? root.controller.summary : ""
-                color: "#555"; font.family: "Rubik"; font.pixelSize: 13
+                color: Assets.color("sheetMessageColor"); font.family: "Rubik"; font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
             Text {
@@ -37,7 +37,7 @@ Rectangle {
                 visible: text !== ""
                 bottomPadding: 8
                 text: root.controller ? root.controller.saveError : ""
-                color: "#d70015"; font.family: "Rubik"; font.pixelSize: 13
+                color: Assets.color("errorTextColor"); font.family: "Rubik"; font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
             Repeater {
@@ -45,11 +45,11 @@ Rectangle {
                 Rectangle {
                     width: column.width; height: 48
                     color: "transparent"
-                    Rectangle { width: parent.width; height: 1; color: "#d1d1d6" }
+                    Rectangle { width: parent.width; height: 1; color: Assets.color("dialogSeparatorColor") }
                     Text {
                         anchors.centerIn: parent
                         text: Assets.localized(modelData)
-                        color: "#4b6dff"; font.family: "Rubik"; font.pixelSize: 17
+                        color: Assets.color("accentColor"); font.family: "Rubik"; font.pixelSize: 17
                         font.weight: modelData === "Cancel" ? Font.Medium : Font.Normal
                     }
                     TapHandler {

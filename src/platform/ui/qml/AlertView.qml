@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // An alert (a centred box) or an action sheet (buttons from the bottom) over a dimmed screen.
 Rectangle {
@@ -7,7 +8,7 @@ Rectangle {
     readonly property bool sheet: controller ? controller.actionSheet : false
     readonly property var actions: controller ? controller.actions : []
     readonly property bool sideBySide: !sheet && actions.length === 2 && controller.textFields.length === 0
-    color: "#66000000"
+    color: Assets.color("dimmingColor")
     opacity: 0
     Component.onCompleted: opacity = 1
     Behavior on opacity { NumberAnimation { duration: 200 } }
@@ -20,7 +21,7 @@ Rectangle {
         y: root.sheet ? root.height - height - 16 : (root.height - height) / 2
         height: column.height
         radius: 14
-        color: "#f2f2f7"
+        color: Assets.color("dialogBackgroundColor")
         Column {
             id: column
             width: parent.width
@@ -32,7 +33,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: "Rubik"; font.weight: Font.Medium; font.pixelSize: 17
-                color: "black"
+                color: Assets.color("dialogTextColor")
             }
             Item { width: 1; height: 4 }
             Text {
@@ -42,7 +43,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: "Rubik"; font.pixelSize: 13
-                color: "#333"
+                color: Assets.color("dialogMessageColor")
             }
             Repeater {
                 model: root.controller ? root.controller.textFields : []
@@ -52,7 +53,7 @@ Rectangle {
                 }
             }
             Item { width: 1; height: 16 }
-            Rectangle { width: parent.width; height: 1; color: "#d1d1d6" }
+            Rectangle { width: parent.width; height: 1; color: Assets.color("dialogSeparatorColor") }
             Flow {
                 width: parent.width
                 Repeater {
@@ -60,10 +61,10 @@ Rectangle {
                     Rectangle {
                         width: root.sideBySide ? column.width / 2 : column.width
                         height: 44
-                        color: tap.pressed ? "#e0e0e6" : "transparent"
+                        color: tap.pressed ? Assets.color("dialogPressedColor") : "transparent"
                         radius: 14
-                        Rectangle { visible: root.sideBySide && index === 1; width: 1; height: parent.height; color: "#d1d1d6" }
-                        Rectangle { visible: !root.sideBySide && index > 0; width: parent.width; height: 1; color: "#d1d1d6" }
+                        Rectangle { visible: root.sideBySide && index === 1; width: 1; height: parent.height; color: Assets.color("dialogSeparatorColor") }
+                        Rectangle { visible: !root.sideBySide && index > 0; width: parent.width; height: 1; color: Assets.color("dialogSeparatorColor") }
                         Text {
                             anchors.centerIn: parent
                             width: parent.width - 12
@@ -71,7 +72,7 @@ Rectangle {
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 11
                             text: modelData.title
-                            color: modelData.style === 2 ? "#ff3b30" : "#4b6dff"
+                            color: modelData.style === 2 ? Assets.color("destructiveColor") : Assets.color("accentColor")
                             font.family: "Rubik"
                             font.weight: modelData.style === 1 ? Font.Medium : Font.Normal
                             font.pixelSize: 17

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // A spinning activity indicator: eight fading spokes.
 KitView {
@@ -22,7 +23,7 @@ KitView {
                 width: spinner.size / 9
                 height: spinner.size * 0.3
                 radius: width / 2
-                color: root.view ? root.view.color : "gray"
+                color: root.view ? root.view.color : Assets.color("indicatorColor")
                 opacity: 0.25 + 0.75 * index / 7
                 transform: Rotation { origin.x: width / 2; origin.y: spinner.height / 2; angle: index * 45 }
             }

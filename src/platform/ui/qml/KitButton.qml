@@ -17,7 +17,7 @@ KitView {
         anchors.fill: parent
         visible: root.view && root.view.title !== "" && !icon.visible
         text: root.view ? root.view.title : ""
-        color: root.view ? root.view.titleColor : "white"
+        color: root.view ? root.view.titleColor : Assets.color("plainTextColor")
         font.family: root.view ? root.view.fontFamily : "Rubik"
         font.weight: root.view ? root.view.fontWeight : Font.Medium
         font.pixelSize: root.view ? root.view.fontSize : 17

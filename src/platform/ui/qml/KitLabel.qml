@@ -1,11 +1,12 @@
 import QtQuick
+import Tachora.UI
 
 KitView {
     id: root
     Text {
         anchors.fill: parent
         text: root.view ? root.view.text : ""
-        color: root.view ? root.view.textColor : "white"
+        color: root.view ? root.view.textColor : Assets.color("plainTextColor")
         font.family: root.view ? root.view.fontFamily : "Rubik"
         font.weight: root.view ? root.view.fontWeight : Font.Normal
         font.pixelSize: root.view ? root.view.fontSize : 17

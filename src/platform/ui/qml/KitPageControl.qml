@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // Page dots; a tap beside the current dot moves one page towards the tap.
 KitView {
@@ -12,7 +13,7 @@ KitView {
             Rectangle {
                 width: 8; height: 8; radius: 4
                 color: root.view && index === root.view.currentPage ? root.view.currentPageIndicatorTintColor
-                                                                   : (root.view ? root.view.pageIndicatorTintColor : "gray")
+                                                                   : (root.view ? root.view.pageIndicatorTintColor : Assets.color("indicatorColor"))
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 KitView {
     id: root
@@ -8,7 +9,7 @@ KitView {
         border.color: root.view ? root.view.borderColor : "transparent"
         border.width: root.view && root.view.borderColor.a > 0 ? 1 : 0
         // A control given a layer background shows that one instead.
-        color: root.view && root.view.layerBackgroundColor.a > 0 ? root.view.layerBackgroundColor : "#2b2750"
+        color: root.view && root.view.layerBackgroundColor.a > 0 ? root.view.layerBackgroundColor : Assets.color("segmentedBackgroundColor")
         Row {
             anchors.fill: parent
             anchors.margins: 2

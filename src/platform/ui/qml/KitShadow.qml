@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // A soft layer shadow: a few widening translucent outlines behind the view, offset as the
 // layer's shadow offset says. Cheap enough for every button of a screen.
@@ -21,7 +22,7 @@ Item {
             width: root.width + 2 * spread
             height: root.height + 2 * spread
             radius: root.radius + spread
-            color: root.view ? root.view.shadowColor : "black"
+            color: root.view ? root.view.shadowColor : Assets.color("shadowColor")
             opacity: root.strength * 0.18
         }
     }

@@ -34,9 +34,9 @@ KitView {
                 id: deleteButton
                 anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                 width: 88
-                color: "#e5484d"
+                color: Assets.color("deleteActionColor")
                 visible: content.x < 0
-                Text { anchors.centerIn: parent; text: root.view ? root.view.deleteTitleAt(row.index) : ""; color: "white"; font.family: "Rubik"; font.pixelSize: 16 }
+                Text { anchors.centerIn: parent; text: root.view ? root.view.deleteTitleAt(row.index) : ""; color: Assets.color("plainTextColor"); font.family: "Rubik"; font.pixelSize: 16 }
                 TapHandler { onTapped: { content.x = 0; root.view.userDidDelete(row.index) } }
             }
             Item {
@@ -67,7 +67,7 @@ KitView {
                 visible: root.view ? root.view.separatorsShown : false
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }
                 height: 1
-                color: "#33ffffff"
+                color: Assets.color("rowSeparatorColor")
             }
         }
     }

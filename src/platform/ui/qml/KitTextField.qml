@@ -1,17 +1,18 @@
 import QtQuick
+import Tachora.UI
 
 // A one-line input. There is no edit menu: the field asks its view, which refuses every
 // edit action, and the paste shortcut is swallowed.
 KitView {
     id: root
-    Rectangle { anchors.fill: parent; color: "white"; radius: 6; border.color: "#c8c8d0" }
+    Rectangle { anchors.fill: parent; color: Assets.color("fieldBackgroundColor"); radius: 6; border.color: Assets.color("fieldBorderColor") }
     TextInput {
         id: input
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         verticalAlignment: TextInput.AlignVCenter
-        color: root.view ? root.view.textColor : "black"
+        color: root.view ? root.view.textColor : Assets.color("fieldTextColor")
         font.family: "Rubik"
         font.pixelSize: 16
         selectByMouse: false
@@ -39,7 +40,7 @@ KitView {
         verticalAlignment: Text.AlignVCenter
         visible: input.text === ""
         text: root.view ? root.view.placeholder : ""
-        color: "#9a9aa6"
+        color: Assets.color("placeholderTextColor")
         font: input.font
     }
 }

@@ -34,7 +34,7 @@ Item {
         visible: root.barShown
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 44
-        color: !root.appearance ? "#1d1937"
+        color: !root.appearance ? Assets.color("darkColor")
                : Qt.rgba(root.appearance.backgroundColor.r, root.appearance.backgroundColor.g, root.appearance.backgroundColor.b,
                          root.appearance.opaqueBackground || !root.appearance.translucent ? 1 : 0.85)
         Text {
@@ -43,7 +43,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.topController && root.topController.navigationItem ? root.topController.navigationItem.title : ""
-            color: root.appearance ? root.appearance.titleColor : "white"
+            color: root.appearance ? root.appearance.titleColor : Assets.color("plainTextColor")
             font.family: root.appearance ? root.appearance.titleFontFamily : "Rubik"
             font.weight: root.appearance ? root.appearance.titleFontWeight : Font.Normal
             font.pixelSize: root.appearance ? root.appearance.titleFontSize : 20
@@ -65,7 +65,7 @@ Item {
                 anchors.centerIn: parent
                 visible: left.item === null
                 text: "‹"
-                color: root.appearance ? root.appearance.tintColor : "white"
+                color: root.appearance ? root.appearance.tintColor : Assets.color("plainTextColor")
                 font.pixelSize: 34
             }
             TapHandler { onTapped: left.item ? left.item.tap() : root.controller.userDidPop() }

@@ -1,11 +1,12 @@
 import QtQuick
+import Tachora.UI
 
 // The window's content: its root controller and everything presented over it, and over all of
 // that the platform prompt, when one shows.
 Rectangle {
     id: root
     property var uiWindow: null
-    color: "black"
+    color: Assets.color("windowBackgroundColor")
     onWidthChanged: report()
     onHeightChanged: report()
     function report() {

@@ -1,4 +1,5 @@
 import QtQuick
+import Tachora.UI
 
 // A screen: its root view's background, the storyboard scene that lays the outlets out, and
 // the subviews added in code (loading overlay, animations, empty messages...) on top.
@@ -6,7 +7,7 @@ Rectangle {
     id: root
     property var controller: null
     readonly property var rootView: controller ? controller.view : null
-    color: rootView && rootView.backgroundColor.a > 0 ? rootView.backgroundColor : "#1d1937"
+    color: rootView && rootView.backgroundColor.a > 0 ? rootView.backgroundColor : Assets.color("darkColor")
     onWidthChanged: report()
     onHeightChanged: report()
     onRootViewChanged: report()
