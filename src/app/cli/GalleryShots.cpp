@@ -57,7 +57,7 @@ QByteArray samplePicture(const SamplePhoto &photo)
 
 DatabaseReference liveReference()
 {
-    return Database::databaseWithURL(buildSetting(QStringLiteral("PhotoDatabaseURL")))->reference().child(
+    return Database::databaseWithURL(photoDatabaseURL())->reference().child(
         QStringLiteral("Live"));
 }
 

@@ -3,10 +3,12 @@
 #include "app/CloudConfiguration.h"
 #include "gallery/LiveImageParser.h"
 #include "platform/database/Database.h"
+#include "platform/database/remote/ModeratorCredential.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/images/ImageAddressPolicy.h"
 #include "platform/storage/Storage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,10 +20,14 @@ constexpr int TimeoutMilliseconds = 60000;
 constexpr int Failure = 1;
 constexpr int UsageError = 2;
 
+Database *photoDatabase()
+{
+    return Database::databaseWithURL(photoDatabaseURL());
+}
+
 DatabaseReference liveReference()
 {
-    return Database::databaseWithURL(buildSetting(QStringLiteral("PhotoDatabaseURL")))->reference().child(
-        QStringLiteral("Live"));
+    return photoDatabase()->reference().child(QStringLiteral("Live"));
 }
 
 // The node's value once, or the error; nullopt in both when the database did not answer.
@@ -51,8 +57,26 @@ std::optional<QString> waitFor(const std::function<void(std::function<void(std::
         done = true;
     });
     if (!runMainQueueUntil([&] { return done; }, TimeoutMilliseconds))
-        return QStringLiteral("the store did not answer in time");
+        return QStringLiteral("no answer came in time");
     return failure;
+}
+
+// A hosted database's rules let only the moderator change or remove a record: the moderator's
+// token, signed with the secret from the environment, goes first. The embedded database has no
+// rules and needs none.
+std::optional<QString> signInAsModerator()
+{
+    Database *database = photoDatabase();
+    if (!database->isConnected().has_value())
+        return std::nullopt;
+    QString problem;
+    const std::optional<QByteArray> secret = ModeratorCredential::secretFromEnvironment(&problem);
+    if (!secret)
+        return problem;
+    const QString token = ModeratorCredential::token(*secret, QDateTime::currentSecsSinceEpoch());
+    return waitFor([&](auto done) {
+        database->authenticate(token, [done](std::optional<DatabaseError> e) { done(e ? std::optional(e->message) : std::nullopt); });
+    });
 }
 
 QString text(const QVariantMap &record, const char *key)
@@ -166,12 +190,19 @@ int reject(const QString &key, QTextStream &err)
 int runModerateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString action = arguments.value(0);
-    if (action == QLatin1String("list") && arguments.size() == 1)
+    const bool known = (action == QLatin1String("list") && arguments.size() == 1)
+                       || ((action == QLatin1String("approve") || action == QLatin1String("reject")) && arguments.size() == 2);
+    if (!known) {
+        err << "tachora: moderate needs list, approve KEY or reject KEY\n";
+        return UsageError;
+    }
+    if (const std::optional<QString> refused = signInAsModerator()) {
+        err << "tachora moderate: " << *refused << '\n';
+        return Failure;
+    }
+    if (action == QLatin1String("list"))
         return list(out, err);
-    if (action == QLatin1String("approve") && arguments.size() == 2)
+    if (action == QLatin1String("approve"))
         return approve(arguments.at(1), err);
-    if (action == QLatin1String("reject") && arguments.size() == 2)
-        return reject(arguments.at(1), err);
-    err << "tachora: moderate needs list, approve KEY or reject KEY\n";
-    return UsageError;
+    return reject(arguments.at(1), err);
 }
