@@ -17,6 +17,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
 
@@ -82,6 +84,16 @@ QVariantMap liveSeenByThisInstallation()
     return value.value_or(QVariant()).toMap();
 }
 
+// The bytes at `url`, or empty when the download fails.
+QByteArray fetch(const QUrl &url)
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    runMainQueueUntil([reply] { return reply->isFinished(); }, 30000);
+    reply->deleteLater();
+    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+}
+
 bool looksLikeThePicture(const QImage &picture)
 {
     if (picture.size() != kPictureSize)
@@ -111,7 +123,7 @@ private slots:
         QVERIFY(m_server.start(QStringLiteral(TACHORA_RULES_FILE), kSecret));
         QVERIFY(m_store.start());
         openGalleryOfInstallationB();
-        submitPhotoFromInstallationA();
+        submitThePhotoToApprove();
     }
 
     void moderationWithoutTheModeratorsTokenIsRefused_data()
@@ -153,6 +165,23 @@ private slots:
         QCOMPARE(card->examDesc->text(), kDescription);
     }
 
+    void aRejectedPhotoLeavesTheDatabaseAndTheFileStore()
+    {
+        const QJsonObject record = submitPhotoFromInstallationA(QStringLiteral("Spam"));
+        QVERIFY(!record.isEmpty());
+        const QUrl picture(record.value(QStringLiteral("URL")).toString());
+        QVERIFY(!fetch(picture).isEmpty());
+
+        const Run reject = runTachora(m_moderator.path(),
+                                      {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
+                                       QStringLiteral("moderate"), QStringLiteral("reject"), record.value(QStringLiteral("key")).toString()},
+                                      withModeratorSecret(kSecret));
+        QCOMPARE(reject.exitCode, 0);
+        QVERIFY(pendingRecords(m_moderator.path(), m_server.url()).isEmpty());
+        QVERIFY(fetch(picture).isEmpty());
+        QCOMPARE(m_gallery->liveValue.size(), 1);
+    }
+
 private:
     void openGalleryOfInstallationB()
     {
@@ -171,23 +200,32 @@ private:
         QVERIFY(m_gallery->liveValue.isEmpty());
     }
 
-    void submitPhotoFromInstallationA()
+    // Installation A submits a photo through its screens; the record as the moderator lists it.
+    QJsonObject submitPhotoFromInstallationA(const QString &description)
     {
         QImage picture(kPictureSize, QImage::Format_RGB32);
         picture.fill(kPictureColour);
-        const QString file = m_installationA.filePath(QStringLiteral("harbour.png"));
-        QVERIFY(picture.save(file));
+        const QString file = m_installationA.filePath(QStringLiteral("picture.png"));
+        if (!picture.save(file))
+            return {};
         const Run submit = runTachora(m_installationA.path(),
                                       {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
-                                       QStringLiteral("submit-photo"), QStringLiteral("--description"), kDescription,
+                                       QStringLiteral("submit-photo"), QStringLiteral("--description"), description,
                                        QStringLiteral("--image"), file},
                                       withoutModeratorSecret());
-        QCOMPARE(submit.exitCode, 0);
+        if (submit.exitCode != 0)
+            return {};
+        for (const QJsonValue record : pendingRecords(m_moderator.path(), m_server.url())) {
+            if (record.toObject().value(QStringLiteral("message")).toString() == description)
+                return record.toObject();
+        }
+        return {};
+    }
 
-        const QJsonArray pending = pendingRecords(m_moderator.path(), m_server.url());
-        QCOMPARE(pending.size(), 1);
-        const QJsonObject record = pending.first().toObject();
-        QCOMPARE(record.value(QStringLiteral("message")).toString(), kDescription);
+    void submitThePhotoToApprove()
+    {
+        const QJsonObject record = submitPhotoFromInstallationA(kDescription);
+        QVERIFY(!record.isEmpty());
         m_storeAddressPrefix = QStringLiteral("http://127.0.0.1:%1/v0/b/").arg(QUrl(m_store.url()).port());
         QVERIFY(record.value(QStringLiteral("URL")).toString().startsWith(m_storeAddressPrefix));
         m_pendingKey = record.value(QStringLiteral("key")).toString();

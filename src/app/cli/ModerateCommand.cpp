@@ -7,6 +7,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/images/ImageAddressPolicy.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/remote/FileStoreAddress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -148,15 +149,35 @@ int approve(const QString &key, QTextStream &err)
     return 0;
 }
 
-// The object name of a record's picture when it lies in this installation's embedded file store.
+// The object name of a picture file inside the embedded store's folder.
+std::optional<QString> embeddedObjectName(const QUrl &url)
+{
+    const QString folder = Storage::embeddedFolder();
+    if (!url.isLocalFile() || ImageAddressPolicy::refusal(url, folder))
+        return std::nullopt;
+    return QDir(QFileInfo(folder).canonicalFilePath()).relativeFilePath(QFileInfo(url.toLocalFile()).canonicalFilePath());
+}
+
+// The object name of a download address of the hosted store's bucket at `store`.
+std::optional<QString> hostedObjectName(const QUrl &url, const QString &store)
+{
+    QString notAStore;
+    const std::optional<FileStoreAddress> bucket = FileStoreAddress::parse(store, &notAStore);
+    if (!bucket)
+        return std::nullopt;
+    const QByteArray objects = bucket->objectUrl(QString()).toEncoded();
+    const QByteArray object = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
+    if (!object.startsWith(objects) || object.size() == objects.size())
+        return std::nullopt;
+    return QUrl::fromPercentEncoding(object.mid(objects.size()));
+}
+
+// The object name of a record's picture when it lies in this installation's file store.
 std::optional<QString> storedObjectName(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    const QString folder = Storage::embeddedFolder();
-    if (Storage::storage()->url() != QLatin1String("embedded") || !url.isLocalFile()
-        || ImageAddressPolicy::refusal(url, folder))
-        return std::nullopt;
-    return QDir(QFileInfo(folder).canonicalFilePath()).relativeFilePath(QFileInfo(url.toLocalFile()).canonicalFilePath());
+    const QString store = Storage::storage()->url();
+    return store == QLatin1String("embedded") ? embeddedObjectName(url) : hostedObjectName(url, store);
 }
 
 int reject(const QString &key, QTextStream &err)
