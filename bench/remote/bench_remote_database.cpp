@@ -1,12 +1,13 @@
 // Our client of the hosted database against the database's own JavaScript client, on one
-// firebase-server in one run: 10 000 point records written at once (throughput until the server
-// has answered every one; each write is also stored in the durable queue first), and the round
-// trip of one write (median of 50, one after the other). Each client removes what it wrote, so
-// both meet the server in the same state.
-// Prints both figures for both clients and the ratios; goal: both ratios at least 1 (our client
-// at least as fast as the JavaScript client).
+// firebase-server in one run of this program. Each client does RUNS runs, taking turns (who goes
+// first alternates), and each run is:
+//   - ROUNDS single writes one after the other: the round trip of each;
+//   - WRITES point records written at once: the seconds until the server has answered every one.
+// Each client removes what it wrote, so both always meet the server in the same state.
+// Reported: the median of the runs' throughput, and the median and worst of all round trips, for
+// both clients, and the ratios (JavaScript's time over ours); goal: both ratios at least 1.
 //
-// usage: bench_remote_database [WRITES] [ROUNDS]   (needs node and the peers of scripts/setup)
+// usage: bench_remote_database [WRITES] [ROUNDS] [RUNS]   (needs node and the peers of scripts/setup)
 #include "../support/PointRecord.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/database/remote/RemoteBackend.h"
@@ -14,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -22,6 +25,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -54,13 +58,13 @@ QProcessEnvironment nodeEnvironment()
     return environment;
 }
 
-struct Figures
+struct Run
 {
     double seconds = 0;
-    double roundTripMs = 0;
+    QList<double> roundTripsMs;
 };
 
-std::optional<Figures> runJavaScriptClient(const QString &url, int writes, int rounds)
+std::optional<Run> runJavaScriptClient(const QString &url, int writes, int rounds)
 {
     QProcess client;
     client.setProcessEnvironment(nodeEnvironment());
@@ -69,10 +73,36 @@ std::optional<Figures> runJavaScriptClient(const QString &url, int writes, int r
     if (!client.waitForFinished(kClientTimeoutMs) || client.exitCode() != 0)
         return std::nullopt;
     const QJsonObject result = QJsonDocument::fromJson(client.readAllStandardOutput()).object();
-    return Figures{result.value("seconds").toDouble(), result.value("roundTripMs").toDouble()};
+    Run run{result.value("seconds").toDouble(), {}};
+    for (const QJsonValue trip : result.value("roundTripsMs").toArray())
+        run.roundTripsMs << trip.toDouble();
+    return run;
 }
 
-std::optional<Figures> runOurClient(const QString &url, int writes, int rounds)
+// Runs the event loop, as the app's own does, until `finish` is called or the time is up.
+class Wait
+{
+public:
+    bool run(int timeoutMs)
+    {
+        QTimer::singleShot(timeoutMs, &m_loop, [this] { m_loop.exit(1); });
+        return m_finished || m_loop.exec() == 0;
+    }
+    void finish()
+    {
+        m_finished = true;
+        m_loop.exit(0);
+    }
+
+private:
+    QEventLoop m_loop;
+    bool m_finished = false;
+};
+
+// Inside each timer: from the call that makes the write (it stores the write in the durable
+// queue, then hands it to the socket) until its completion has run (the server's answer read and
+// the write removed from the queue); for the bulk, until the last completion has run.
+std::optional<Run> runOurClient(const QString &url, int writes, int rounds)
 {
     QTemporaryDir data;
     QString error;
@@ -81,31 +111,59 @@ std::optional<Figures> runOurClient(const QString &url, int writes, int rounds)
     if (!runMainQueueUntil([&] { return backend->isConnected().value_or(false); }, 15000))
         return std::nullopt;
     const DatabaseReference root(backend, DatabasePath());
-    const DatabaseReference route = root.child(QStringLiteral("bench/cpp/RecordList/route"));
-
-    int answered = 0;
+    Run run;
     QElapsedTimer timer;
-    timer.start();
-    for (int order = 1; order <= writes; ++order)
-        route.childByAutoId().setValue(pointRecord(order), [&answered](std::optional<DatabaseError>) { ++answered; });
-    if (!runMainQueueUntil([&] { return answered == writes; }, kClientTimeoutMs))
-        return std::nullopt;
-    Figures figures{timer.nsecsElapsed() / 1e9, 0};
-
-    QList<double> trips;
     for (int round = 0; round < rounds; ++round) {
-        bool done = false;
-        timer.restart();
-        root.child(QStringLiteral("bench/cpp/roundTrip")).setValue(round, [&done](std::optional<DatabaseError>) { done = true; });
-        runMainQueueUntil([&] { return done; }, 30000);
-        trips << timer.nsecsElapsed() / 1e6;
+        Wait answer;
+        timer.start();
+        root.child(QStringLiteral("bench/cpp/roundTrip")).setValue(round, [&answer](std::optional<DatabaseError>) { answer.finish(); });
+        if (!answer.run(30000))
+            return std::nullopt;
+        run.roundTripsMs << timer.nsecsElapsed() / 1e6;
     }
-    std::sort(trips.begin(), trips.end());
-    figures.roundTripMs = trips.at(trips.size() / 2);
-    bool removed = false;
-    root.child(QStringLiteral("bench/cpp")).removeValue([&removed](std::optional<DatabaseError>) { removed = true; });
-    runMainQueueUntil([&] { return removed; }, kClientTimeoutMs);
-    return figures;
+
+    const DatabaseReference route = root.child(QStringLiteral("bench/cpp/RecordList/route"));
+    Wait allAnswered;
+    int answered = 0;
+    timer.start();
+    for (int order = 1; order <= writes; ++order) {
+        route.childByAutoId().setValue(pointRecord(order), [&](std::optional<DatabaseError>) {
+            if (++answered == writes)
+                allAnswered.finish();
+        });
+    }
+    if (!allAnswered.run(kClientTimeoutMs))
+        return std::nullopt;
+    run.seconds = timer.nsecsElapsed() / 1e9;
+
+    Wait removed;
+    root.child(QStringLiteral("bench/cpp")).removeValue([&removed](std::optional<DatabaseError>) { removed.finish(); });
+    removed.run(kClientTimeoutMs);
+    return run;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+struct Summary
+{
+    double seconds;
+    double roundTripMs;
+    double worstRoundTripMs;
+};
+
+Summary summary(const QList<Run> &runs)
+{
+    QList<double> seconds;
+    QList<double> trips;
+    for (const Run &run : runs) {
+        seconds << run.seconds;
+        trips << run.roundTripsMs;
+    }
+    return {median(seconds), median(trips), *std::max_element(trips.cbegin(), trips.cend())};
 }
 }
 
@@ -114,7 +172,12 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const int writes = arguments.size() > 1 ? arguments[1].toInt() : 10000;
-    const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 50;
+    const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 200;
+    const int runs = arguments.size() > 3 ? arguments[3].toInt() : 3;
+    if (writes < 1 || rounds < 1 || runs < 1) {
+        std::fprintf(stderr, "usage: bench_remote_database [WRITES] [ROUNDS] [RUNS], each at least 1\n");
+        return 2;
+    }
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
         std::fprintf(stderr, "bench_remote_database: node is not installed\n");
         return 1;
@@ -132,25 +195,42 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1?ns=bench").arg(port);
-    const auto javaScript = runJavaScriptClient(url, writes, rounds);
-    const auto ours = runOurClient(url, writes, rounds);
+    QList<Run> javaScriptRuns;
+    QList<Run> ourRuns;
+    for (int run = 0; run < runs; ++run) {
+        for (const bool ours : {run % 2 == 0, run % 2 != 0}) {
+            const std::optional<Run> figures = ours ? runOurClient(url, writes, rounds) : runJavaScriptClient(url, writes, rounds);
+            if (!figures) {
+                std::fprintf(stderr, "bench_remote_database: a client did not finish\n");
+                return 1;
+            }
+            (ours ? ourRuns : javaScriptRuns) << *figures;
+            std::fprintf(stderr, "run %d, %s client: %.1f s, round trip median %.2f ms\n", run + 1, ours ? "our" : "JavaScript",
+                         figures->seconds, median(figures->roundTripsMs));
+        }
+    }
     server.terminate();
     server.waitForFinished();
-    if (!javaScript || !ours) {
-        std::fprintf(stderr, "bench_remote_database: a client did not finish\n");
-        return 1;
-    }
 
+    const Summary our = summary(ourRuns);
+    const Summary javaScript = summary(javaScriptRuns);
+    const double throughputRatio = javaScript.seconds / our.seconds;
+    const double roundTripRatio = javaScript.roundTripMs / our.roundTripMs;
     const QJsonObject report{
         {"bench", "remote_database"},
         {"writes", writes},
-        {"writesPerSecond", writes / ours->seconds},
-        {"javaScriptWritesPerSecond", writes / javaScript->seconds},
-        {"throughputRatio", javaScript->seconds / ours->seconds},
-        {"roundTripMs", ours->roundTripMs},
-        {"javaScriptRoundTripMs", javaScript->roundTripMs},
-        {"roundTripRatio", javaScript->roundTripMs / ours->roundTripMs},
+        {"roundTrips", rounds * runs},
+        {"runs", runs},
+        {"writesPerSecond", writes / our.seconds},
+        {"javaScriptWritesPerSecond", writes / javaScript.seconds},
+        {"throughputRatio", throughputRatio},
+        {"roundTripMs", our.roundTripMs},
+        {"roundTripWorstMs", our.worstRoundTripMs},
+        {"javaScriptRoundTripMs", javaScript.roundTripMs},
+        {"javaScriptRoundTripWorstMs", javaScript.worstRoundTripMs},
+        {"roundTripRatio", roundTripRatio},
         {"goal", "throughputRatio >= 1 and roundTripRatio >= 1"},
+        {"met", throughputRatio >= 1 && roundTripRatio >= 1},
     };
     std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
     return 0;

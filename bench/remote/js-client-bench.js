@@ -1,7 +1,7 @@
-// js-client-bench.js DATABASE_URL WRITES ROUNDS: the database's own JavaScript client on the same
-// work as bench_remote_database: WRITES point records written at once (seconds until the server
-// has answered all), then ROUNDS single writes one after the other (median round trip).
-// Removes what it wrote, then prints {"seconds":..,"roundTripMs":..}.
+// js-client-bench.js DATABASE_URL WRITES ROUNDS: one run of the database's own JavaScript client
+// on the same work as bench_remote_database: ROUNDS single writes one after the other (each one's
+// round trip), then WRITES point records written at once (seconds from the first call until the
+// server has answered all). Removes what it wrote, then prints {"seconds":..,"roundTripsMs":[..]}.
 const firebase = require('firebase/app');
 require('firebase/database');
 
@@ -14,23 +14,23 @@ function pointRecord(order) {
 
 (async () => {
   await new Promise((resolve) => database.ref('.info/connected').on('value', (s) => s.val() && resolve()));
+  const roundTripsMs = [];
+  for (let round = 0; round < rounds; ++round) {
+    const start = process.hrtime.bigint();
+    await database.ref('bench/js/roundTrip').set(round);
+    roundTripsMs.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+
   const route = database.ref('bench/js/RecordList/route');
-  let start = process.hrtime.bigint();
+  const start = process.hrtime.bigint();
   const answers = [];
   for (let order = 1; order <= writes; ++order)
     answers.push(route.push().set(pointRecord(order)));
   await Promise.all(answers);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
 
-  const trips = [];
-  for (let round = 0; round < rounds; ++round) {
-    start = process.hrtime.bigint();
-    await database.ref('bench/js/roundTrip').set(round);
-    trips.push(Number(process.hrtime.bigint() - start) / 1e6);
-  }
-  trips.sort((a, b) => a - b);
   // The next client meets the server as this one did.
   await database.ref('bench/js').remove();
-  console.log(JSON.stringify({ seconds, roundTripMs: trips[Math.floor(trips.length / 2)] }));
+  console.log(JSON.stringify({ seconds, roundTripsMs }));
   process.exit(0);
 })().catch((error) => { console.error(error); process.exit(1); });

@@ -48,6 +48,7 @@ bool AppDelegate::configureCloudServices()
         m_launchError = error->message;
         return false;
     }
+    configuration.makeCurrent();
     return true;
 }
 

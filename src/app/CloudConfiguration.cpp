@@ -13,6 +13,12 @@ QVariantMap readResource(const QString &name)
         PackagingFault::stop(QStringLiteral("configuration resource \"%1.plist\" is missing or unreadable").arg(name));
     return *values;
 }
+
+std::optional<QString> &currentPhotoDatabaseUrl()
+{
+    static std::optional<QString> url;
+    return url;
+}
 }
 
 CloudConfiguration CloudConfiguration::load(const QString &databaseOverride, const QString &storageOverride)
@@ -23,7 +29,19 @@ CloudConfiguration CloudConfiguration::load(const QString &databaseOverride, con
                                                            : databaseOverride;
     configuration.storageUrl = storageOverride.isEmpty() ? options.value(QStringLiteral("STORAGE_BUCKET")).toString()
                                                          : storageOverride;
+    configuration.photoDatabaseUrl = databaseOverride.isEmpty() ? buildSetting(QStringLiteral("PhotoDatabaseURL"))
+                                                                : databaseOverride;
     return configuration;
+}
+
+void CloudConfiguration::makeCurrent() const
+{
+    currentPhotoDatabaseUrl() = photoDatabaseUrl;
+}
+
+QString photoDatabaseURL()
+{
+    return currentPhotoDatabaseUrl().value_or(buildSetting(QStringLiteral("PhotoDatabaseURL")));
 }
 
 QString buildSetting(const QString &key)

@@ -36,7 +36,7 @@ UIViewController *makeMapScreen()
     MapViewController *map = MapBuilder::make({
         .archive = [] { return RouteListBuilder::make(); },
         .menu = {}, // below: the menu is handed the map screen
-        .photos = [] { return PhotoViewBuilder::make(buildSetting(QStringLiteral("PhotoDatabaseURL"))); },
+        .photos = [] { return PhotoViewBuilder::make(photoDatabaseURL()); },
     });
     map->screens.menu = [map = QPointer(map)] { return makeMenuScreen(map); };
     return map;

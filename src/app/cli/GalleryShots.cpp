@@ -59,8 +59,7 @@ QByteArray samplePicture(const SamplePhoto &photo)
 
 DatabaseReference liveReference()
 {
-    return Database::databaseWithURL(buildSetting(QStringLiteral("PhotoDatabaseURL")))->reference().child(
-        DatabaseNames::Gallery);
+    return Database::databaseWithURL(photoDatabaseURL())->reference().child(DatabaseNames::Gallery);
 }
 
 void storeApprovedPhoto(const SamplePhoto &photo, int index)

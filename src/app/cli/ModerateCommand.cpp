@@ -3,11 +3,14 @@
 #include "app/CloudConfiguration.h"
 #include "gallery/LiveImageParser.h"
 #include "platform/database/Database.h"
+#include "platform/database/remote/ModeratorCredential.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/media/images/ImageAddressPolicy.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/remote/FileStoreAddress.h"
 #include "screenkit/StoredNames.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,10 +22,14 @@ constexpr int TimeoutMilliseconds = 60000;
 constexpr int Failure = 1;
 constexpr int UsageError = 2;
 
+Database *photoDatabase()
+{
+    return Database::databaseWithURL(photoDatabaseURL());
+}
+
 DatabaseReference liveReference()
 {
-    return Database::databaseWithURL(buildSetting(QStringLiteral("PhotoDatabaseURL")))->reference().child(
-        DatabaseNames::Gallery);
+    return photoDatabase()->reference().child(DatabaseNames::Gallery);
 }
 
 // The node's value once, or the error; nullopt in both when the database did not answer.
@@ -52,8 +59,26 @@ std::optional<QString> waitFor(const std::function<void(std::function<void(std::
         done = true;
     });
     if (!runMainQueueUntil([&] { return done; }, TimeoutMilliseconds))
-        return QStringLiteral("the store did not answer in time");
+        return QStringLiteral("no answer came in time");
     return failure;
+}
+
+// A hosted database's rules let only the moderator change or remove a record: the moderator's
+// token, signed with the secret from the environment, goes first. The embedded database has no
+// rules and needs none.
+std::optional<QString> signInAsModerator()
+{
+    Database *database = photoDatabase();
+    if (!database->isConnected().has_value())
+        return std::nullopt;
+    QString problem;
+    const std::optional<QByteArray> secret = ModeratorCredential::secretFromEnvironment(&problem);
+    if (!secret)
+        return problem;
+    const QString token = ModeratorCredential::token(*secret, QDateTime::currentSecsSinceEpoch());
+    return waitFor([&](auto done) {
+        database->authenticate(token, [done](std::optional<DatabaseError> e) { done(e ? std::optional(e->message) : std::nullopt); });
+    });
 }
 
 QString text(const QVariantMap &record, const char *key)
@@ -125,15 +150,35 @@ int approve(const QString &key, QTextStream &err)
     return 0;
 }
 
-// The object name of a record's picture when it lies in this installation's embedded file store.
+// The object name of a picture file inside the embedded store's folder.
+std::optional<QString> embeddedObjectName(const QUrl &url)
+{
+    const QString folder = Storage::embeddedFolder();
+    if (!url.isLocalFile() || ImageAddressPolicy::refusal(url, folder))
+        return std::nullopt;
+    return QDir(QFileInfo(folder).canonicalFilePath()).relativeFilePath(QFileInfo(url.toLocalFile()).canonicalFilePath());
+}
+
+// The object name of a download address of the hosted store's bucket at `store`.
+std::optional<QString> hostedObjectName(const QUrl &url, const QString &store)
+{
+    QString notAStore;
+    const std::optional<FileStoreAddress> bucket = FileStoreAddress::parse(store, &notAStore);
+    if (!bucket)
+        return std::nullopt;
+    const QByteArray objects = bucket->objectUrl(QString()).toEncoded();
+    const QByteArray object = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
+    if (!object.startsWith(objects) || object.size() == objects.size())
+        return std::nullopt;
+    return QUrl::fromPercentEncoding(object.mid(objects.size()));
+}
+
+// The object name of a record's picture when it lies in this installation's file store.
 std::optional<QString> storedObjectName(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    const QString folder = Storage::embeddedFolder();
-    if (Storage::storage()->url() != QLatin1String("embedded") || !url.isLocalFile()
-        || ImageAddressPolicy::refusal(url, folder))
-        return std::nullopt;
-    return QDir(QFileInfo(folder).canonicalFilePath()).relativeFilePath(QFileInfo(url.toLocalFile()).canonicalFilePath());
+    const QString store = Storage::storage()->url();
+    return store == QLatin1String("embedded") ? embeddedObjectName(url) : hostedObjectName(url, store);
 }
 
 int reject(const QString &key, QTextStream &err)
@@ -167,12 +212,19 @@ int reject(const QString &key, QTextStream &err)
 int runModerateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString action = arguments.value(0);
-    if (action == QLatin1String("list") && arguments.size() == 1)
+    const bool known = (action == QLatin1String("list") && arguments.size() == 1)
+                       || ((action == QLatin1String("approve") || action == QLatin1String("reject")) && arguments.size() == 2);
+    if (!known) {
+        err << "tachora: moderate needs list, approve KEY or reject KEY\n";
+        return UsageError;
+    }
+    if (const std::optional<QString> refused = signInAsModerator()) {
+        err << "tachora moderate: " << *refused << '\n';
+        return Failure;
+    }
+    if (action == QLatin1String("list"))
         return list(out, err);
-    if (action == QLatin1String("approve") && arguments.size() == 2)
+    if (action == QLatin1String("approve"))
         return approve(arguments.at(1), err);
-    if (action == QLatin1String("reject") && arguments.size() == 2)
-        return reject(arguments.at(1), err);
-    err << "tachora: moderate needs list, approve KEY or reject KEY\n";
-    return UsageError;
+    return reject(arguments.at(1), err);
 }
