@@ -4,6 +4,7 @@
 #include "gallery/PhotoCollectionViewCell.h"
 #include "gallery/PhotoViewViewController.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/StoredNames.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PlatformPermissions.h"
@@ -78,7 +79,7 @@ QJsonArray pendingRecords(const QString &dataDir, const QString &databaseUrl)
 QVariantMap liveSeenByThisInstallation()
 {
     std::optional<QVariant> value;
-    Database::database()->reference().child(QStringLiteral("Live")).observeSingleEvent(
+    Database::database()->reference().child(DatabaseNames::Gallery).observeSingleEvent(
         DataEventType::Value, [&](const DataSnapshot &snapshot) { value = snapshot.value(); });
     runMainQueueUntil([&] { return value.has_value(); }, 15000);
     return value.value_or(QVariant()).toMap();
