@@ -1,5 +1,5 @@
 // Frames of the map showing one long recorded line, as the map screen draws it, while the user
-// pans: close up under the recording camera (turned to the course) and with the whole line
+// pans (in a small circle, so the line stays in view): close up under the recording camera (turned to the course) and with the whole line
 // framed. Inside each frame's timer: the pan, the events it posts, and the whole offscreen
 // window rendered by the software scene graph into an image (ground, grid, tiles, the line
 // layer, the markers); not inside: building the line, which grows one point per fix through
@@ -10,6 +10,7 @@
 // see that a frame grows with what is in view, not with the line's length.
 //
 // usage: bench_map [SEGMENTS]   (default 100000)
+#include "../support/Figures.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/map/MKMapView.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -54,24 +54,6 @@ CLLocationCoordinate2D fixCoordinate(int index)
     return {41.0 + along * std::cos(index / 500.0) * 0.3, 28.9 + along * 0.2 + 0.002 * std::sin(index / 50.0)};
 }
 
-double peakMemoryMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-struct Figures
-{
-    double median = 0;
-    double worst = 0;
-};
-
-Figures figuresOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.back()};
-}
 
 double frameMilliseconds(QQuickWindow &window, MKMapView &map, QPointF pan)
 {
@@ -97,8 +79,8 @@ struct Panning
 };
 
 // The first frame at this camera, the wait for its level's reduction, then the runs of a drag
-// across the view, each from the same camera.
-Panning pan(QQuickWindow &window, MKMapView &map, const MKPolyline *line, QPointF step)
+// round a circle `radius` view points wide, each from the same camera.
+Panning pan(QQuickWindow &window, MKMapView &map, const MKPolyline *line, double radius)
 {
     Panning panning;
     const MKMapCamera start = map.camera();
@@ -109,8 +91,11 @@ Panning pan(QQuickWindow &window, MKMapView &map, const MKPolyline *line, QPoint
     panning.reductionMs = reduction.nsecsElapsed() / 1e6;
     for (int run = 0; run < kRuns; ++run) {
         map.setCamera(start, false);
-        for (int frame = 0; frame < kFramesPerRun; ++frame)
-            panning.frames.push_back(frameMilliseconds(window, map, step));
+        for (int frame = 0; frame < kFramesPerRun; ++frame) {
+            const double turn = 2 * M_PI * frame / kFramesPerRun;
+            const double step = 2 * M_PI * radius / kFramesPerRun;
+            panning.frames.push_back(frameMilliseconds(window, map, {step * std::cos(turn), step * std::sin(turn)}));
+        }
     }
     return panning;
 }
@@ -144,9 +129,9 @@ int main(int argc, char **argv)
     const CLLocationCoordinate2D here = fixCoordinate(segments);
     map.setUserLocation(CLLocation(here, 5, -1, 14, QDateTime()));
     map.setCamera(MKMapCamera::cameraLookingAtCenterCoordinate(here, fixCoordinate(segments - 1), 2000), false);
-    const Panning closeUp = pan(window, map, line, {7, 3});
+    const Panning closeUp = pan(window, map, line, 100);
     map.setVisibleMapRect(line->boundingMapRect(), {50, 50, 50, 50}, false);
-    const Panning framed = pan(window, map, line, {2, 1});
+    const Panning framed = pan(window, map, line, 100);
 
     const Figures near = figuresOf(closeUp.frames);
     const Figures whole = figuresOf(framed.frames);
