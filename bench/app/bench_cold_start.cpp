@@ -31,13 +31,14 @@ double startToFirstFrame(const QString &dataDirectory)
 {
     QProcess app;
     app.setProcessEnvironment(offscreen());
+    app.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();
     app.start(QStringLiteral(TACHORA_APP), {QStringLiteral("--data-dir"), dataDirectory});
     QByteArray log;
     double milliseconds = -1;
     while (app.waitForReadyRead(10000) || app.state() == QProcess::Running) {
-        log += app.readAllStandardError();
+        log += app.readAll();
         if (log.contains(kFirstFrame.toUtf8())) {
             milliseconds = timer.nsecsElapsed() / 1e6;
             break;
