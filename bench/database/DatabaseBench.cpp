@@ -1,10 +1,18 @@
-// Route recorder load on the embedded database: 100 000 point records (five fields each) under
-// 1 000 route keys, each one durable write, then one read of the parent of all routes.
-// Prints writes per second, the read time, the longest main-thread stall during the read and the
-// peak memory. Goals: at least 20 000 writes per second, the read under 1 second.
+// The embedded database under the recorder's load, three measurements:
+// - one write to its confirmation, as the recorder writes a point: inside the timer, one point
+//   record's setValue until its completion says it is committed and synced; one write at a time,
+//   1 000 times. Goal: every one confirmed within a second, before the next fix;
+// - batched throughput: 100 000 point records (five fields each) under 1 000 route keys with up
+//   to 1 000 writes in flight, which the database commits many to a transaction; inside the
+//   timer, from the first call to the last completion. Goal: at least 20 000 writes per second;
+// - reading the parent of all routes, three times: inside the timer, the read until its snapshot
+//   arrives on the main thread, not counting the records in it. Goal: under 1 second.
+// Prints one JSON line with medians, worsts, the peak memory, the goals and whether they were met.
 //
 // usage: bench_database [DATA_DIR] [RECORDS] [ROUTES]   (defaults: a temporary folder, 100000, 1000)
+#include "../support/Figures.h"
 #include "../support/PointRecord.h"
+#include "screenkit/StoredNames.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -17,13 +25,26 @@
 #include <sys/resource.h>
 
 namespace {
-constexpr int kMaxWritesInFlight = 1000; // a steady producer, as the recorder is, not one huge queue
+constexpr int kMaxWritesInFlight = 1000; // a steady producer, not one huge queue
+constexpr int kSingleWrites = 1000;
+constexpr int kReads = 3;
+constexpr double kGoalSingleWriteMs = 1000;
+constexpr double kGoalWritesPerSecond = 20000;
+constexpr double kGoalReadMs = 1000;
 
-double peakMemoryMegabytes()
+// Milliseconds from each write to its confirmation, one write at a time.
+std::vector<double> singleWrites(const DatabaseReference &route)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+    std::vector<double> milliseconds;
+    for (int order = 1; order <= kSingleWrites; ++order) {
+        bool confirmed = false;
+        QElapsedTimer timer;
+        timer.start();
+        route.childByAutoId().setValue(pointRecord(order), [&](std::optional<DatabaseError>) { confirmed = true; });
+        runMainQueueUntil([&] { return confirmed; }, 60000);
+        milliseconds.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return milliseconds;
 }
 
 // Returns the seconds taken by all writes, from the first call to the last completion.
@@ -50,7 +71,7 @@ double writeRoutes(const DatabaseReference &recordList, int records, int routes)
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (failed)
-        std::printf("WARNING: %d writes failed\n", failed);
+        std::fprintf(stderr, "WARNING: %d writes failed\n", failed);
     return seconds;
 }
 
@@ -112,16 +133,25 @@ int main(int argc, char **argv)
     }
 
     const DatabaseReference root = Database::database()->reference();
-    const DatabaseReference recordList = root.child(root.childByAutoId().key()).child(QStringLiteral("RecordList"));
+    const DatabaseReference recordList = root.child(root.childByAutoId().key()).child(DatabaseNames::RouteList);
 
-    const double writeSeconds = writeRoutes(recordList, records, routes);
-    std::printf("writes: %d records under %d routes in %.2f s = %.0f durable writes/s (goal >= 20000)\n",
-                records, routes, writeSeconds, records / writeSeconds);
-    std::printf("peak memory after writes: %.1f MB\n", peakMemoryMegabytes());
-
-    const ReadOutcome read = readAllRoutes(recordList);
-    std::printf("read: %lld routes, %lld records in %.0f ms (goal < 1000 ms); longest main-thread stall %.1f ms\n",
-                qlonglong(read.routes), qlonglong(read.records), read.milliseconds, read.longestStallMilliseconds);
-    std::printf("peak memory: %.1f MB\n", peakMemoryMegabytes());
-    return read.records == records ? 0 : 1;
+    const Figures single = figuresOf(singleWrites(recordList.child(QStringLiteral("1718352000-Single writes"))));
+    const double writesPerSecond = records / writeRoutes(recordList, records, routes);
+    std::vector<double> readMs;
+    ReadOutcome read;
+    for (int run = 0; run < kReads; ++run) {
+        read = readAllRoutes(recordList);
+        readMs.push_back(read.milliseconds);
+    }
+    const Figures reads = figuresOf(readMs);
+    const bool met = single.worst < kGoalSingleWriteMs && writesPerSecond >= kGoalWritesPerSecond && reads.worst < kGoalReadMs;
+    std::printf("{\"bench\": \"database\", \"single_write_to_confirmation_ms\": {\"writes\": %d, \"median\": %.2f, \"worst\": %.2f}, "
+                "\"batched_writes_per_s\": %.0f, \"records\": %d, \"routes\": %d, "
+                "\"read_all_routes_ms\": {\"runs\": %d, \"median\": %.0f, \"worst\": %.0f, \"longest_main_thread_stall\": %.1f}, "
+                "\"peak_memory_mb\": %.1f, \"goal\": \"each single write confirmed under %.0f ms, batched at least %.0f writes/s, "
+                "read under %.0f ms\", \"met\": %s}\n",
+                kSingleWrites, single.median, single.worst, writesPerSecond, records, routes, kReads, reads.median,
+                reads.worst, read.longestStallMilliseconds, peakMemoryMegabytes(), kGoalSingleWriteMs,
+                kGoalWritesPerSecond, kGoalReadMs, met ? "true" : "false");
+    return read.records == records + kSingleWrites ? 0 : 1;
 }

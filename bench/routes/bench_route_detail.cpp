@@ -1,26 +1,51 @@
-// The route detail's computation for one long route: reading the point records, the stable
-// sort by Order, the positions, the distance and the track segments. Prints the median time of
-// several runs in milliseconds as JSON. Goal: under 150 ms for 100 000 points.
+// Opening one long route: a route of 100 000 points (stored under keys in another order than
+// "Order") is stored in the app's database first, not timed. Then, several times:
+// - tap to shown: inside the timer, the tap on the route's row of an open route list, the
+//   detail screen loading the route's points from the database, reading, sorting, locating and
+//   measuring them off the main thread, drawing markers, track and figures on the main thread,
+//   and then one frame of the window rendered offscreen; not inside: opening the list before it,
+//   the rest of the screen's slide-in and the loading overlay's fade, and going back after it;
+// - the computation alone: the same reading, sorting, positions, distance, segments, speed
+//   figures and speed profile over the points as loaded, in this process.
+// Median and worst of each. Goal: under 50 ms for 100 000 points, tap to shown.
+//
+// usage: bench_route_detail [POINTS] [RUNS]   (default 100000 7)
+#include "../support/Figures.h"
+#include "app/AppContainer.h"
+#include "app/AppDelegate.h"
+#include "app/cli/MapScreenDriver.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/DataDirectory.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/WindowRenderer.h"
 #include "routes/RouteCoordinates.h"
+#include "routes/RouteDetailViewController.h"
+#include "routes/RouteListViewController.h"
 #include "routes/RoutePoints.h"
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
+#include "routes/SpeedProfile.h"
+#include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
+#include "speedometer/MapViewController.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <algorithm>
+#include <QGuiApplication>
+#include <QQuickView>
+#include <QTemporaryDir>
 #include <cstdio>
-#include <vector>
 
 namespace {
+constexpr double kGoalMs = 50;
+
 // Points a few metres to tens of metres apart, stored under keys in another order than Order.
 QVariantMap longRoute(int points)
 {
     QVariantMap route;
     for (int i = 0; i < points; ++i) {
-        const int order = (i * 7919) % points + 1;
+        const int order = int((qint64(i) * 7919) % points) + 1;
         const QString xy = QString::number(29.0 + order * 1e-4, 'g', 17) + u',' + QString::number(41.0 + (order % 7) * 5e-5, 'g', 17);
         route.insert(QStringLiteral("-N%1").arg(i, 8, 10, QLatin1Char('0')),
                      QVariantMap{{"Order", order}, {"Speed", QString::number(order % 120)},
@@ -28,30 +53,78 @@ QVariantMap longRoute(int points)
     }
     return route;
 }
+
+double computationMilliseconds(const QVariant &route)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QList<DrawLine> drawLines = RoutePoints::parse(route);
+    RoutePoints::sortByOrder(drawLines);
+    const RouteTrack track = RouteTrack::of(RouteCoordinates::of(drawLines));
+    SpeedFigures::of(drawLines);
+    SpeedProfile::of(drawLines, track);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+RouteListViewController *openList(MapViewController *map)
+{
+    map->archiveButton->touchUpInside();
+    return MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
+}
 }
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
-    const int points = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const QVariant route = longRoute(points);
-    std::vector<double> milliseconds;
-    RouteTrack track;
-    for (int run = 0; run < 7; ++run) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const int points = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
+    const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
+    QTemporaryDir data;
+    DataDirectory::setPath(data.path());
+    AppDelegate delegate;
+    MapViewController *map = MapScreenDriver::launchWithPromptsAnswered(delegate);
+    if (!map)
+        return 1;
+    const QVariantMap route = longRoute(points);
+    bool stored = false;
+    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
+        .child(QStringLiteral("1718352000-Long drive")).setValue(route, [&](std::optional<DatabaseError>) { stored = true; });
+    if (!runMainQueueUntil([&] { return stored; }, 600000))
+        return 1;
+    WindowRenderer renderer(AppContainer::shared().router().window());
+    renderer.show();
+
+    std::vector<double> shownMs, computedMs;
+    QString distance;
+    for (int run = 0; run < runs; ++run) {
+        RouteListViewController *list = openList(map);
+        if (!list)
+            return 1;
         QElapsedTimer timer;
         timer.start();
-        QList<DrawLine> drawLines = RoutePoints::parse(route);
-        RoutePoints::sortByOrder(drawLines);
-        track = RouteTrack::of(RouteCoordinates::of(drawLines));
-        SpeedFigures::of(drawLines);
-        milliseconds.push_back(timer.nsecsElapsed() / 1e6);
+        list->tableView->userDidSelect(0);
+        RouteDetailViewController *detail = nullptr;
+        runMainQueueUntil([&] {
+            detail = qobject_cast<RouteDetailViewController *>(map->navigationController()->topViewController());
+            return detail && !detail->mapView->overlays().isEmpty();
+        }, 600000);
+        if (!detail)
+            return 1;
+        const QImage frame = renderer.view()->grabWindow();
+        shownMs.push_back(timer.nsecsElapsed() / 1e6);
+        distance = detail->totalDistanceLabel->text();
+        map->navigationController()->popViewControllerAnimated(false);
+        map->navigationController()->popViewControllerAnimated(false);
+        computedMs.push_back(computationMilliseconds(route));
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const QJsonObject result{{"points", points},
-                             {"medianMilliseconds", milliseconds[milliseconds.size() / 2]},
-                             {"goalMilliseconds", 150},
-                             {"segments", track.segments.size()},
-                             {"kilometres", track.kilometresText()}};
-    std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+
+    const Figures shown = figuresOf(shownMs);
+    const Figures computed = figuresOf(computedMs);
+    std::printf("{\"bench\": \"route_detail\", \"points\": %d, \"runs\": %d, \"kilometres\": \"%s\", "
+                "\"tap_to_shown_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
+                "\"computation_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
+                "\"goal\": \"tap to shown under %.0f ms\", \"met\": %s}\n",
+                points, runs, qPrintable(distance), shown.median, shown.worst, computed.median, computed.worst, kGoalMs,
+                shown.median < kGoalMs ? "true" : "false");
     return 0;
 }

@@ -1,28 +1,37 @@
 // Opening the route list over a large archive: 1 000 routes of 1 000 points each are stored
-// first (not timed), then the time from the list's load to its filled table is measured, and
-// the time to load one route's points when it is opened. Prints milliseconds as JSON. Goal:
-// under 500 ms to the filled table.
+// first, not timed. Then, several times: inside the timer, the tap on the map screen's archive
+// button, the list reading the archive from the database, filling its table, and one frame of
+// the window rendered offscreen, in which the table builds and draws the rows in view; not
+// inside: going back to the map after it. The first run reads a database file the process has
+// not read before; later runs find it in the database's and the system's caches.
+// Median, worst and first. Goal: under 500 ms to the drawn table.
+//
+// usage: bench_route_list [ROUTES] [POINTS] [RUNS]   (default 1000 1000 5)
+#include "../support/Figures.h"
+#include "app/AppContainer.h"
 #include "app/AppDelegate.h"
-#include "screenkit/InstallKey.h"
-#include "screenkit/LoadingOverlay.h"
-#include "screenkit/StoredNames.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "routes/RouteListBuilder.h"
-#include "speedometer/MapViewController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/WindowRenderer.h"
+#include "routes/RouteListViewController.h"
+#include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
+#include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QQuickView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <malloc.h>
 
 namespace {
+constexpr double kGoalMs = 500;
+
 QVariantMap archive(int routes, int points)
 {
     QVariantMap tree;
@@ -47,6 +56,7 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const int routes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int points = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
+    const int runs = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;
     QTemporaryDir data;
     DataDirectory::setPath(data.path());
     AppDelegate delegate;
@@ -58,27 +68,32 @@ int main(int argc, char *argv[])
         .setValue(archive(routes, points), [&](std::optional<DatabaseError>) { stored = true; });
     if (!runMainQueueUntil([&] { return stored; }, 600000))
         return 1;
-
     // The stored tree is freed on the database's thread once the write is done; handing those
     // millions of small blocks back now keeps their clean-up out of the measured time.
     Database::database()->waitUntilIdle();
     malloc_trim(0);
-    QElapsedTimer timer;
-    timer.start();
-    RouteListViewController *list = RouteListBuilder::make();
-    map->navigationController()->pushViewController(list, false);
-    list->loadViewIfNeeded();
-    runMainQueueUntil([&] { return list->recordLst.size() == routes; }, 600000);
-    const double filled = timer.nsecsElapsed() / 1e6;
+    WindowRenderer renderer(AppContainer::shared().router().window());
+    renderer.show();
 
-    // Opening a route loads its points, as they were at the list's read.
-    timer.restart();
-    const qsizetype opened = list->recordLst.first().value().toMap().size();
-    const double routeLoaded = timer.nsecsElapsed() / 1e6;
-    const QJsonObject result{{"routes", routes}, {"pointsPerRoute", points},
-                             {"rows", list->numberOfRows(list->tableView)},
-                             {"millisecondsToFilledTable", filled}, {"goalMilliseconds", 500},
-                             {"pointsOfOneRoute", opened}, {"millisecondsToLoadOneRoute", routeLoaded}};
-    std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+    std::vector<double> drawnMs;
+    int rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        map->archiveButton->touchUpInside();
+        auto *list = MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
+        if (!list || !runMainQueueUntil([&] { return list->recordLst.size() == routes; }, 600000))
+            return 1;
+        const QImage frame = renderer.view()->grabWindow();
+        drawnMs.push_back(timer.nsecsElapsed() / 1e6);
+        rows = list->numberOfRows(list->tableView);
+        map->navigationController()->popViewControllerAnimated(false);
+    }
+    const Figures drawn = figuresOf(drawnMs);
+    std::printf("{\"bench\": \"route_list\", \"routes\": %d, \"points_per_route\": %d, \"rows\": %d, \"runs\": %d, "
+                "\"tap_to_drawn_table_ms\": {\"median\": %.1f, \"worst\": %.1f, \"first\": %.1f}, "
+                "\"goal\": \"tap to drawn table under %.0f ms\", \"met\": %s}\n",
+                routes, points, rows, runs, drawn.median, drawn.worst, drawnMs.front(), kGoalMs,
+                drawn.worst < kGoalMs ? "true" : "false");
     return 0;
 }

@@ -131,8 +131,8 @@ void RouteDetailViewController::styleFigurePanels()
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
-// Loading the route from the database, then reading, sorting and locating its points run off
-// the main thread. The snapshot is an implicitly shared copy that nobody writes to; the points
+// Loading the route from the database, then reading, sorting, locating and measuring its points
+// run off the main thread. The snapshot is an implicitly shared copy that nobody writes to; the points
 // come back with the result, so no two threads hold them at once. A route that is no map of
 // points (missing, or a stray leaf) shows the layout's figures.
 void RouteDetailViewController::readPoints()
@@ -147,10 +147,13 @@ void RouteDetailViewController::readPoints()
         QList<DrawLine> points = RoutePoints::parse(loaded.value);
         RoutePoints::sortByOrder(points);
         QList<CLLocationCoordinate2D> coordinates;
-        if (points.size() >= 2)
+        RouteTrack track;
+        if (points.size() >= 2) {
             coordinates = RouteCoordinates::of(points);
+            track = RouteTrack::of(coordinates);
+        }
         DispatchQueue::main().async([self, error = std::move(loaded.error), unit, points = std::move(points),
-                                     coordinates = std::move(coordinates)]() mutable {
+                                     coordinates = std::move(coordinates), track = std::move(track)]() mutable {
             if (!self)
                 return;
             if (error) {
@@ -161,7 +164,7 @@ void RouteDetailViewController::readPoints()
             self->showUnit(unit);
             self->drawLines = std::move(points);
             if (self->drawLines.size() >= 2)
-                self->showRoute(coordinates);
+                self->showRoute(coordinates, track);
             hideLoadingOverlay(self);
         });
     });
@@ -169,14 +172,15 @@ void RouteDetailViewController::readPoints()
 
 // A route whose positions all fail to read still shows its speeds and duration, but has
 // nothing to mark, draw, measure or fit.
-void RouteDetailViewController::showRoute(const QList<CLLocationCoordinate2D> &coordinates)
+void RouteDetailViewController::showRoute(const QList<CLLocationCoordinate2D> &coordinates, const RouteTrack &track)
 {
     if (!coordinates.isEmpty()) {
         addMarkers(coordinates);
-        showTrack(coordinates);
+        showTrack(track);
     }
     showSpeedFigures();
-    speedProfileView->show(SpeedProfile::of(drawLines), SpeedFigures::of(drawLines).avg, minSpeedUnitLabel->text());
+    speedProfileView->show(SpeedProfile::of(drawLines, track), SpeedFigures::of(drawLines).avg,
+                           minSpeedUnitLabel->text());
     showDuration();
     if (!coordinates.isEmpty())
         fitMap(coordinates);
@@ -188,9 +192,8 @@ void RouteDetailViewController::addMarkers(const QList<CLLocationCoordinate2D> &
                              new MKPointAnnotation(coordinates.last(), FinishTitle)});
 }
 
-void RouteDetailViewController::showTrack(const QList<CLLocationCoordinate2D> &coordinates)
+void RouteDetailViewController::showTrack(const RouteTrack &track)
 {
-    const RouteTrack track = RouteTrack::of(coordinates);
     QList<MKPolyline *> segments;
     segments.reserve(track.segments.size());
     for (const RouteTrack::Coordinates &segment : track.segments)

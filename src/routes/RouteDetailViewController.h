@@ -11,6 +11,7 @@
 #include <QList>
 #include <memory>
 
+struct RouteTrack;
 class SpeedProfileView;
 class UIButton;
 class UILabel;
@@ -70,9 +71,9 @@ private:
     void styleFigurePanels();
     void readPoints();
     void showUnit(const QString &unit);
-    void showRoute(const QList<CLLocationCoordinate2D> &coordinates);
+    void showRoute(const QList<CLLocationCoordinate2D> &coordinates, const RouteTrack &track);
     void addMarkers(const QList<CLLocationCoordinate2D> &coordinates);
-    void showTrack(const QList<CLLocationCoordinate2D> &coordinates);
+    void showTrack(const RouteTrack &track);
     void showSpeedFigures();
     void showDuration();
     void fitMap(const QList<CLLocationCoordinate2D> &coordinates);

@@ -2,6 +2,10 @@
 
 #include "platform/location/CLLocation.h"
 
+#include <QFuture>
+#include <QThread>
+#include <QtConcurrent>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -15,12 +19,30 @@ CLLocation location(const CLLocationCoordinate2D &coordinate)
 }
 
 
-// The geodesic distance of each step between consecutive positions, in metres.
-QList<double> stepMetres(const RouteTrack::Coordinates &coordinates)
+// Below this many steps a route is measured on one thread: starting others costs more.
+constexpr qsizetype stepsPerThread = 4096;
+
+void measureSteps(const RouteTrack::Coordinates &coordinates, double *steps, qsizetype from, qsizetype to)
 {
-    QList<double> steps;
-    for (qsizetype i = 0; i + 1 < coordinates.size(); ++i)
-        steps.append(location(coordinates[i]).distanceFromLocation(location(coordinates[i + 1])));
+    for (qsizetype i = from; i < to; ++i)
+        steps[i] = location(coordinates[i]).distanceFromLocation(location(coordinates[i + 1]));
+}
+
+// The geodesic distance of each step between consecutive positions, in metres. The solution of
+// the geodesic problem is most of a long route's cost, and each step is independent of the
+// others, so the steps are shared among the cores; every step is measured as on one thread.
+QList<double> measuredSteps(const RouteTrack::Coordinates &coordinates)
+{
+    const qsizetype count = std::max<qsizetype>(coordinates.size() - 1, 0);
+    QList<double> steps(count);
+    const qsizetype threads = std::clamp<qsizetype>(count / stepsPerThread, 1, QThread::idealThreadCount());
+    const qsizetype share = (count + threads - 1) / std::max<qsizetype>(threads, 1);
+    QList<QFuture<void>> others;
+    for (qsizetype from = share; from < count; from += share)
+        others.append(QtConcurrent::run(measureSteps, std::cref(coordinates), steps.data(), from, std::min(from + share, count)));
+    measureSteps(coordinates, steps.data(), 0, std::min(share, count));
+    for (QFuture<void> &other : others)
+        other.waitForFinished();
     return steps;
 }
 
@@ -45,10 +67,10 @@ QList<QList<qsizetype>> runs(const QList<double> &steps)
 RouteTrack RouteTrack::of(const Coordinates &coordinates)
 {
     RouteTrack track;
-    const QList<double> steps = stepMetres(coordinates);
-    for (double metres : steps)
+    track.stepMetres = measuredSteps(coordinates);
+    for (double metres : track.stepMetres)
         track.distanceMetres += metres;
-    for (const QList<qsizetype> &run : runs(steps)) {
+    for (const QList<qsizetype> &run : runs(track.stepMetres)) {
         Coordinates segment;
         segment.reserve(run.size());
         for (qsizetype index : run)
@@ -60,7 +82,7 @@ RouteTrack RouteTrack::of(const Coordinates &coordinates)
 
 QList<QList<qsizetype>> RouteTrack::segmentIndexes(const Coordinates &coordinates)
 {
-    return runs(stepMetres(coordinates));
+    return runs(measuredSteps(coordinates));
 }
 
 QString RouteTrack::kilometresText() const

@@ -14,7 +14,9 @@ struct RouteTrack
     // ends; shorter steps extend the current run. Every step belongs to exactly one run, so
     // the runs draw the whole route; a single position gives no run.
     QList<Coordinates> segments;
-    // Sum of the geodesic distances between consecutive positions, in metres.
+    // The geodesic distance of each step between consecutive positions, in metres, and their
+    // sum taken in order.
+    QList<double> stepMetres;
     double distanceMetres = 0;
 
     static RouteTrack of(const Coordinates &coordinates);

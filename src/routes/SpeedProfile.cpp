@@ -1,23 +1,26 @@
 #include "SpeedProfile.h"
 
 #include "RouteCoordinates.h"
-#include "platform/location/CLLocation.h"
+#include "RouteTrack.h"
 
 #include <algorithm>
 
 SpeedProfile SpeedProfile::of(const QList<DrawLine> &points)
 {
+    return of(points, RouteTrack::of(RouteCoordinates::of(points)));
+}
+
+SpeedProfile SpeedProfile::of(const QList<DrawLine> &points, const RouteTrack &track)
+{
     SpeedProfile profile;
-    std::optional<CLLocation> previous;
     double metres = 0;
+    qsizetype located = 0;
     for (const DrawLine &line : points) {
-        const std::optional<CLLocationCoordinate2D> coordinate = RouteCoordinates::fromXY(line.XY);
-        if (!coordinate)
+        if (!RouteCoordinates::fromXY(line.XY))
             continue;
-        const CLLocation location(*coordinate, 0, -1, -1, QDateTime());
-        if (previous)
-            metres += location.distanceFromLocation(*previous);
-        previous = location;
+        if (located > 0)
+            metres += track.stepMetres.value(located - 1);
+        ++located;
         profile.points.append(QPointF(metres / 1000, double(line.Speed)));
         profile.maxSpeed = std::max(profile.maxSpeed, double(line.Speed));
     }

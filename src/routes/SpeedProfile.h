@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointF>
 
+struct RouteTrack;
+
 // Speed over distance along a route, as the route detail charts it.
 struct SpeedProfile
 {
@@ -17,4 +19,6 @@ struct SpeedProfile
 
     // Needs the points sorted by Order.
     static SpeedProfile of(const QList<DrawLine> &points);
+    // The same from the track of the points' positions, whose steps it reuses.
+    static SpeedProfile of(const QList<DrawLine> &points, const RouteTrack &track);
 };

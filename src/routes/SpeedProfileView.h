@@ -18,13 +18,16 @@ class SpeedProfileView : public UIView
     Q_PROPERTY(QColor textColor READ textColor NOTIFY changed)
 
 public:
+    // Stretches of distance the chart's line is drawn in: more than its pixels across.
+    static constexpr int kChartStretches = 400;
+
     explicit SpeedProfileView(QObject *parent = nullptr);
 
     // Shows `profile` in `unit` with `average` marked, or hides the chart when the profile has
     // fewer than two points.
     void show(const SpeedProfile &profile, double average, const QString &unit);
 
-    QVariantList points() const;
+    QVariantList points() const { return m_points; }
     double kilometres() const { return m_profile.kilometres; }
     double maxSpeed() const { return m_profile.maxSpeed; }
     double average() const { return m_average; }
@@ -34,7 +37,10 @@ public:
     QColor textColor() const { return m_textColor; }
 
 private:
+    static QVariantList chartPoints(const SpeedProfile &profile);
+
     SpeedProfile m_profile;
+    QVariantList m_points;
     double m_average = 0;
     QString m_unit;
     QColor m_lineColor;

@@ -376,6 +376,7 @@ void MapViewController::askToStopRecording()
 void MapViewController::stopRecording()
 {
     m_recorder->stop();
+    liveLine = nullptr;
     showRecordingControls(false);
     stopAnimation();
     kmCalculateLabel->setText(QStringLiteral("0.0 km"));
@@ -400,16 +401,25 @@ void MapViewController::runRecordingStep(const QList<CLLocation> &locations)
         m_recorder->record(locations, {speedNewlabelValue->text(), speedUnitLabel->text()});
     if (const auto &segment = progress.segment) {
         mapkit->setUserTrackingMode(MKMapView::TrackingNone);
-        if (progress.segmentIsNew) {
-            const CLLocationCoordinate2D ends[] = {segment->newest, segment->previous};
-            mapkit->addOverlay(MKPolyline::polylineWithCoordinates(ends, 2));
-        }
+        if (progress.segmentIsNew)
+            drawSegment(*segment);
         mapkit->setCamera(MKMapCamera::cameraLookingAtCenterCoordinate(segment->newest, segment->previous,
                                                                        RecordingCameraAltitude),
                           true);
     }
     if (progress.pointWritten)
         kmCalculateLabel->setText(SpeedReadout::distanceText(m_recorder->totalDistance()));
+}
+
+void MapViewController::drawSegment(const RecordingStep::Segment &segment)
+{
+    const bool continues = liveLine && liveLineEnd == segment.previous;
+    if (!continues || !mapkit->extendPolyline(liveLine, segment.newest)) {
+        const CLLocationCoordinate2D ends[] = {segment.previous, segment.newest};
+        liveLine = MKPolyline::polylineWithCoordinates(ends, 2);
+        mapkit->addOverlay(liveLine);
+    }
+    liveLineEnd = segment.newest;
 }
 
 void MapViewController::stopAnimation()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class LottieAnimationView;
+class MKPolyline;
 class UIButton;
 class UIImageView;
 class UILabel;
@@ -101,6 +102,11 @@ private:
     void playRecordAnimation();
     void showRecordingControls(bool recording);
     void runRecordingStep(const QList<CLLocation> &locations);
+    void drawSegment(const RecordingStep::Segment &segment);
 
     RouteRecorder *m_recorder = nullptr;
+    // The recording's line on the map (owned by the map view) and where it ends: a segment that
+    // starts there extends it; any other starts a new line.
+    MKPolyline *liveLine = nullptr;
+    CLLocationCoordinate2D liveLineEnd{};
 };

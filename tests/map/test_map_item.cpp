@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QQuickWindow>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
@@ -27,12 +27,16 @@ TileLayer unreachableLayer()
     return {QStringLiteral("http://127.0.0.1:1/{z}/{x}/{y}.png"), QStringLiteral("© OpenStreetMap contributors"), 19};
 }
 
-QImage paintOffscreen(MapItem &item)
+// One frame of the item and its layers, drawn by the software scene graph as the offscreen app
+// draws it.
+QImage renderOffscreen(MapItem &item)
 {
-    QImage image(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    item.paint(&painter);
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(item.size().toSize());
+    item.setParentItem(window.contentItem());
+    const QImage image = window.grabWindow();
+    item.setParentItem(nullptr);
     return image;
 }
 
@@ -55,6 +59,8 @@ class MapItemTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
     void init()
     {
         data = std::make_unique<TestDataDirectory>();
@@ -104,7 +110,7 @@ private slots:
         map->addOverlay(makeLine({{kCenter.latitude, 28.99}, {kCenter.latitude, 29.01}}));
         const CLLocationCoordinate2D markerAt{41.001, 29.0};
         map->addAnnotation(new MKPointAnnotation(markerAt, QStringLiteral("Start")));
-        const QImage image = paintOffscreen(*item);
+        const QImage image = renderOffscreen(*item);
 
         // The line runs through the middle, 4 points thick.
         QVERIFY(sameColor(image.pixel(30, 99), kDarkColor, 0));
@@ -122,11 +128,29 @@ private slots:
         QVERIFY(darkPixels > 10);
     }
 
+    // The recording's line grows in place: the new stretch shows, the line stays one overlay.
+    void drawsALineThatGrows()
+    {
+        auto *line = makeLine({{kCenter.latitude, 28.99}, {kCenter.latitude, 29.0}});
+        map->addOverlay(line);
+        QVERIFY(!sameColor(renderOffscreen(*item).pixel(100, 30), kDarkColor, 0));
+        QVERIFY(map->extendPolyline(line, {41.01, 29.0}));
+        const QImage image = renderOffscreen(*item);
+        QVERIFY(sameColor(image.pixel(100, 30), kDarkColor, 0));
+        QVERIFY(sameColor(image.pixel(30, 100), kDarkColor, 0));
+        QCOMPARE(map->overlays().size(), 1);
+
+        // A line the map does not show is left alone.
+        std::unique_ptr<MKPolyline> stray(makeLine({kCenter}));
+        QVERIFY(!map->extendPolyline(stray.get(), kCenter));
+        QCOMPARE(stray->pointCount(), 1);
+    }
+
     void drawsTheUserPositionWithItsView()
     {
         map->setShowsUserLocation(true);
         map->setUserLocation(CLLocation(kCenter, 5, -1, 0, QDateTime::currentDateTimeUtc()));
-        const QImage image = paintOffscreen(*item);
+        const QImage image = renderOffscreen(*item);
         QVERIFY(sameColor(image.pixel(100, 100), kMarkerBlue));
     }
 
@@ -182,7 +206,7 @@ private slots:
         londonItem.setMapView(&londonMap);
 
         QVERIFY(runMainQueueUntil([&] { return !londonItem.tileLoader().tile(key).isNull(); }));
-        const QImage image = paintOffscreen(londonItem);
+        const QImage image = renderOffscreen(londonItem);
         QVERIFY(sameColor(image.pixel(50, 50), QColor(255, 0, 255), 0));
         QCOMPARE(londonItem.tileLoader().downloader().startedCount(), 0);
     }

@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationService.h"
 #include "platform/map/MKMapView.h"
+#include "platform/map/MKPolyline.h"
 #include "platform/media/LottieAnimationView.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -63,6 +64,7 @@ private slots:
     void init();
     void firstRecordComesAtTheThirdDistantFix();
     void nearbyFixesWriteNothingAndDrawNothingNew();
+    void theTrackGrowsAsOneLine();
     void stopAndStartAgainRestartsOrderAndDistance();
     void unitChangeMidRecordingChangesUnitAndSpeed();
     void returningToTheScreenKeepsTheDistance();
@@ -163,6 +165,28 @@ void RecordingTest::nearbyFixesWriteNothingAndDrawNothingNew()
     QCOMPARE(records.last().value("Order").toInt(), 2);
     QCOMPARE(records.last().value("XY").toString(), positionText(m_delivered.at(2)));
     QCOMPARE(m_map->kmCalculateLabel->text(), QStringLiteral("0.04 km")); // 20 m, then 16 m from the fix at 40
+}
+
+// Each stretch that starts where the last one ended extends the same line (a stretch ends at the
+// last collected fix before the newest); a new recording starts a line of its own.
+void RecordingTest::theTrackGrowsAsOneLine()
+{
+    const qsizetype before = m_map->mapkit->overlays().size();
+    start(QStringLiteral("One line"), 1718354000);
+    deliver({0, 20, 40, 60, 80});
+    QCOMPARE(m_map->mapkit->overlays().size(), before + 1);
+    const auto *line = dynamic_cast<const MKPolyline *>(m_map->mapkit->overlays().last());
+    QVERIFY(line);
+    QList<CLLocationCoordinate2D> expected;
+    for (const CLLocation &fix : m_delivered.mid(0, m_delivered.size() - 1))
+        expected << fix.coordinate();
+    QCOMPARE(line->coordinates(), expected);
+
+    QVERIFY(MapScreenDriver::stopRecording(m_map));
+    start(QStringLiteral("Next line"), 1718355000);
+    deliver({100, 120, 140});
+    QCOMPARE(m_map->mapkit->overlays().size(), before + 2);
+    QCOMPARE(dynamic_cast<const MKPolyline *>(m_map->mapkit->overlays().last())->pointCount(), 2);
 }
 
 void RecordingTest::stopAndStartAgainRestartsOrderAndDistance()

@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QQuickView>
 
 namespace {
 Q_LOGGING_CATEGORY(lcReadout, "tachora.readout", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcWindow, "tachora.window", QtWarningMsg)
 
 void logReadouts(FixSource *source)
 {
@@ -39,6 +41,9 @@ int runWindowCommand(const CommandLine &line, QTextStream &err)
     LocationService::shared().setSource(std::move(made.source));
     logReadouts(source);
     WindowRenderer renderer(AppContainer::shared().router().window());
+    // Start-up is measured to this line.
+    QObject::connect(renderer.view(), &QQuickWindow::frameSwapped, renderer.view(),
+                     [] { qCInfo(lcWindow) << "first frame"; }, Qt::SingleShotConnection);
     renderer.show();
     return QGuiApplication::exec();
 }

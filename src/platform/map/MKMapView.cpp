@@ -2,6 +2,7 @@
 
 #include "MKAnnotationView.h"
 #include "MKMapViewDelegate.h"
+#include "MKPolyline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,18 @@ void MKMapView::addOverlay(MKOverlay *overlay)
     m_overlays.push_back({std::unique_ptr<MKOverlay>(overlay), nullptr, false});
     askForRenderer(qsizetype(m_overlays.size()) - 1);
     emit overlaysChanged();
+}
+
+bool MKMapView::extendPolyline(MKPolyline *polyline, CLLocationCoordinate2D coordinate)
+{
+    const bool shown = polyline && std::any_of(m_overlays.begin(), m_overlays.end(), [polyline](const OverlayEntry &entry) {
+        return entry.overlay.get() == polyline;
+    });
+    if (!shown)
+        return false;
+    polyline->appendCoordinate(coordinate);
+    emit overlaysChanged();
+    return true;
 }
 
 void MKMapView::removeOverlay(MKOverlay *overlay)

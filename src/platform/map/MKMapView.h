@@ -18,6 +18,7 @@
 class MKAnnotation;
 class MKAnnotationView;
 class MKMapViewDelegate;
+class MKPolyline;
 
 // The map view: what the map shows (map type, camera, overlays with their renderers, annotations
 // with their views, the user's position) and how it follows the user. The Quick item MapItem
@@ -69,6 +70,9 @@ public:
     // Takes ownership of `overlay` and asks the delegate for its renderer once.
     void addOverlay(MKOverlay *overlay);
     void removeOverlay(MKOverlay *overlay);
+    // Adds `coordinate` to the end of `polyline` when it is one of this view's overlays, and
+    // repaints: a growing line costs one point per fix, not a new line. False when it is not.
+    bool extendPolyline(MKPolyline *polyline, CLLocationCoordinate2D coordinate);
     void removeOverlays(const QList<MKOverlay *> &overlays);
     QList<MKOverlay *> overlays() const;
     // The renderer the delegate gave for `overlay`, or null.

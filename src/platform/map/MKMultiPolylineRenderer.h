@@ -11,14 +11,14 @@ public:
         : MKOverlayPathRenderer(multiPolyline), m_multiPolyline(multiPolyline) {}
 
     MKMultiPolyline *multiPolyline() const { return m_multiPolyline; }
-    void draw(QPainter *painter, const MapViewport &viewport) const override
+    QList<const MKPolyline *> polylines() const override
     {
-        const MKMapRect area = reach(viewport);
-        if (!m_multiPolyline || !canStroke() || !MKMapRectIntersectsRect(area, m_multiPolyline->boundingMapRect()))
-            return;
-        applyPen(painter);
-        for (const MKPolyline *polyline : m_multiPolyline->polylines())
-            strokePolyline(painter, viewport, area, *polyline);
+        QList<const MKPolyline *> list;
+        if (m_multiPolyline) {
+            for (const MKPolyline *polyline : m_multiPolyline->polylines())
+                list.append(polyline);
+        }
+        return list;
     }
 
 private:

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "MKMapRect.h"
 #include "MKOverlayRenderer.h"
+#include "ReducedLines.h"
 
 #include <QColor>
+#include <QList>
+#include <functional>
 
 class MKPolyline;
 
 // A renderer that strokes lines in one colour and width (view points). Without a stroke colour
-// nothing is drawn.
+// nothing is drawn. The map's line layer draws what `lines` gives.
 class MKOverlayPathRenderer : public MKOverlayRenderer
 {
 public:
@@ -18,18 +20,15 @@ public:
     void setStrokeColor(const QColor &color) { m_strokeColor = color; }
     double lineWidth() const { return m_lineWidth; }
     void setLineWidth(double width) { m_lineWidth = width; }
-
-protected:
     bool canStroke() const;
-    void applyPen(QPainter *painter) const;
-    // The map area in which a line can show: the view grown by the line's width.
-    MKMapRect reach(const MapViewport &viewport) const;
-    // Strokes `polyline` with the applied pen, unless it lies wholly outside `reach`. Culling
-    // comes first: a long recording is thousands of segments, nearly all out of view.
-    void strokePolyline(QPainter *painter, const MapViewport &viewport, const MKMapRect &reach,
-                        const MKPolyline &polyline) const;
+
+    // The polylines this renderer strokes, in order.
+    virtual QList<const MKPolyline *> polylines() const = 0;
+    // Their drawing form for this frame; `ready` runs on the main thread when a better one is.
+    ReducedLines::Frame lines(const std::function<void()> &ready) const;
 
 private:
     QColor m_strokeColor;
     double m_lineWidth = 1;
+    mutable ReducedLines m_lines;
 };

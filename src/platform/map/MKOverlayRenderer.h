@@ -1,10 +1,8 @@
 #pragma once
 
 class MKOverlay;
-class MapViewport;
-class QPainter;
 
-// Draws one overlay. The plain renderer draws nothing; subclasses stroke lines.
+// Draws one overlay. The plain renderer draws nothing; path renderers stroke lines.
 class MKOverlayRenderer
 {
 public:
@@ -13,7 +11,6 @@ public:
     virtual ~MKOverlayRenderer() = default;
 
     MKOverlay *overlay() const { return m_overlay; }
-    virtual void draw(QPainter *, const MapViewport &) const {}
 
 private:
     MKOverlay *m_overlay;

@@ -7,12 +7,18 @@ MKPolyline *MKPolyline::polylineWithCoordinates(const CLLocationCoordinate2D *co
     return new MKPolyline(QList<CLLocationCoordinate2D>(coordinates, coordinates + count));
 }
 
-MKPolyline::MKPolyline(QList<CLLocationCoordinate2D> coordinates) : m_coordinates(std::move(coordinates))
+MKPolyline::MKPolyline(QList<CLLocationCoordinate2D> coordinates)
 {
-    m_points.reserve(m_coordinates.size());
-    for (const CLLocationCoordinate2D &coordinate : m_coordinates) {
-        const MKMapPoint point = MKMapPointForCoordinate(coordinate);
-        m_points.append(point);
-        m_boundingMapRect = MKMapRectUnion(m_boundingMapRect, MKMapRect{point, {0, 0}});
-    }
+    m_coordinates.reserve(coordinates.size());
+    m_points.reserve(coordinates.size());
+    for (const CLLocationCoordinate2D &coordinate : coordinates)
+        appendCoordinate(coordinate);
+}
+
+void MKPolyline::appendCoordinate(CLLocationCoordinate2D coordinate)
+{
+    const MKMapPoint point = MKMapPointForCoordinate(coordinate);
+    m_coordinates.append(coordinate);
+    m_points.append(point);
+    m_boundingMapRect = MKMapRectUnion(m_boundingMapRect, MKMapRect{point, {0, 0}});
 }

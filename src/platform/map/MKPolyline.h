@@ -5,13 +5,17 @@
 
 #include <QList>
 
-// A line through coordinates, in order. Its map points are computed once, when it is made.
+// A line through coordinates, in order. Its map points are computed once, when a point joins it.
 class MKPolyline : public MKOverlay
 {
 public:
     // A new polyline over `count` coordinates; the caller owns it until it hands it to a map view
     // or a multi-polyline.
     static MKPolyline *polylineWithCoordinates(const CLLocationCoordinate2D *coordinates, qsizetype count);
+
+    // Adds a point at the end. A line the map shows grows through MKMapView::extendPolyline,
+    // which also repaints it.
+    void appendCoordinate(CLLocationCoordinate2D coordinate);
 
     const QList<CLLocationCoordinate2D> &coordinates() const { return m_coordinates; }
     qsizetype pointCount() const { return m_points.size(); }

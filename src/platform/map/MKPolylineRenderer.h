@@ -3,8 +3,6 @@
 #include "MKOverlayPathRenderer.h"
 #include "MKPolyline.h"
 
-#include <QPainter>
-
 // Strokes one polyline.
 class MKPolylineRenderer : public MKOverlayPathRenderer
 {
@@ -12,13 +10,9 @@ public:
     explicit MKPolylineRenderer(MKPolyline *polyline) : MKOverlayPathRenderer(polyline), m_polyline(polyline) {}
 
     MKPolyline *polyline() const { return m_polyline; }
-    void draw(QPainter *painter, const MapViewport &viewport) const override
+    QList<const MKPolyline *> polylines() const override
     {
-        const MKMapRect area = reach(viewport);
-        if (!m_polyline || !canStroke() || !MKMapRectIntersectsRect(area, m_polyline->boundingMapRect()))
-            return;
-        applyPen(painter);
-        strokePolyline(painter, viewport, area, *m_polyline);
+        return m_polyline ? QList<const MKPolyline *>{m_polyline} : QList<const MKPolyline *>();
     }
 
 private:

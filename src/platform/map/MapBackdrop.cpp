@@ -42,19 +42,22 @@ void paint(QPainter *painter, const MapViewport &viewport, int mapType)
     if ((visible.size.width + visible.size.height) / span > kMostGridLines)
         return;
 
-    painter->save();
-    painter->setTransform(viewport.rotation(), true);
-    painter->setPen(QPen(look.grid, 1));
+    // All lines in one call: the raster engine sets up its pen once, not once per line.
+    QList<QLineF> lines;
     const QPointF topLeft = viewport.unrotatedPointForMapPoint(visible.origin);
     const QPointF bottomRight = viewport.unrotatedPointForMapPoint({visible.maxX(), visible.maxY()});
     for (double x = std::ceil(visible.minX() / span) * span; x <= visible.maxX(); x += span) {
         const double at = viewport.unrotatedPointForMapPoint({x, 0}).x();
-        painter->drawLine(QPointF(at, topLeft.y()), QPointF(at, bottomRight.y()));
+        lines.append(QLineF(at, topLeft.y(), at, bottomRight.y()));
     }
     for (double y = std::ceil(visible.minY() / span) * span; y <= visible.maxY(); y += span) {
         const double at = viewport.unrotatedPointForMapPoint({0, y}).y();
-        painter->drawLine(QPointF(topLeft.x(), at), QPointF(bottomRight.x(), at));
+        lines.append(QLineF(topLeft.x(), at, bottomRight.x(), at));
     }
+    painter->save();
+    painter->setTransform(viewport.rotation(), true);
+    painter->setPen(QPen(look.grid, 1));
+    painter->drawLines(lines);
     painter->restore();
 }
 

@@ -2,7 +2,8 @@
 
 #include "MKMapView.h"
 #include "MapBackdrop.h"
-#include "MapOrnaments.h"
+#include "MapLineLayer.h"
+#include "MapMarkerLayer.h"
 #include "TileCoverage.h"
 #include "TilePainter.h"
 #include "TileSource.h"
@@ -20,7 +21,9 @@ constexpr double kLevelsPerNotch = 0.5;
 
 MapItem::MapItem(QQuickItem *parent)
     : QQuickPaintedItem(parent),
-      m_tiles(TileDiskCache(DataDirectory::filePath(QStringLiteral("tiles"))), TileSource::shared().userAgent())
+      m_tiles(TileDiskCache(DataDirectory::filePath(QStringLiteral("tiles"))), TileSource::shared().userAgent()),
+      m_lines(new MapLineLayer(this)),
+      m_markers(new MapMarkerLayer(this))
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
@@ -39,10 +42,12 @@ void MapItem::setMapView(MKMapView *mapView)
     if (m_mapView) {
         connect(m_mapView, &UIView::changed, this, &MapItem::showChangedRegion);
         connect(m_mapView, &MKMapView::cameraChanged, this, &MapItem::showChangedRegion);
-        connect(m_mapView, &MKMapView::overlaysChanged, this, [this] { update(); });
-        connect(m_mapView, &MKMapView::annotationsChanged, this, [this] { update(); });
+        connect(m_mapView, &MKMapView::overlaysChanged, m_lines, &QQuickItem::update);
+        connect(m_mapView, &MKMapView::annotationsChanged, m_markers, &QQuickItem::update);
         reportSize();
     }
+    m_lines->setMapView(m_mapView);
+    m_markers->setMapView(m_mapView);
     showChangedRegion();
     emit mapViewChanged();
 }
@@ -54,25 +59,17 @@ void MapItem::paint(QPainter *painter)
         return;
     }
     const MapViewport viewport(m_mapView->camera(), size());
-    const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
     MapBackdrop::paint(painter, viewport, m_mapView->mapType());
+    const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
     TilePainter::paint(painter, viewport, TileCoverage::tilesForViewport(viewport, layer), m_tiles);
-
-    painter->setRenderHint(QPainter::Antialiasing);
-    for (const MKOverlayRenderer *renderer : m_mapView->renderers())
-        renderer->draw(painter, viewport);
-    m_annotations.paint(painter, viewport, *m_mapView);
-
-    if (m_mapView->showsCompass())
-        MapOrnaments::paintCompass(painter, viewport);
-    if (!layer.urlTemplate.isEmpty())
-        MapOrnaments::paintAttribution(painter, viewport, layer.attribution);
 }
 
 void MapItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
+        m_lines->setSize(newGeometry.size());
+        m_markers->setSize(newGeometry.size());
         reportSize();
         showChangedRegion();
     }
@@ -145,6 +142,8 @@ void MapItem::showChangedRegion()
 {
     requestVisibleTiles();
     update();
+    m_lines->update();
+    m_markers->update();
 }
 
 void MapItem::beginDrag(QPointF at)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AnnotationPainter.h"
 #include "TileKey.h"
 #include "TileLoader.h"
 
@@ -8,9 +7,12 @@
 #include <QQuickPaintedItem>
 
 class MKMapView;
+class MapLineLayer;
+class MapMarkerLayer;
 
-// Draws an MKMapView in Qt Quick: the ground, the tiles of its map type, the overlays through
-// their renderers, the annotation images, a compass and the tiles' credit. Drags, wheel turns and
+// Draws an MKMapView in Qt Quick: the ground and the tiles of its map type, then in layers over
+// them the overlays' lines (MapLineLayer) and the annotation images, a compass and the tiles'
+// credit (MapMarkerLayer); each repaints only when what it shows changes. Drags, wheel turns and
 // pinches become the map view's renderer events. Tiles are requested on the main thread whenever
 // what the view shows changes; painting only reads what has been loaded.
 //
@@ -54,7 +56,8 @@ private:
 
     QPointer<MKMapView> m_mapView;
     TileLoader m_tiles;
-    AnnotationPainter m_annotations;
+    MapLineLayer *m_lines;
+    MapMarkerLayer *m_markers;
     std::optional<QPointF> m_dragOrigin;
     bool m_dragging = false;
     double m_pinchDistance = 0;

@@ -1,0 +1,54 @@
+#include "MapLineLayer.h"
+
+#include "LineGeometryNode.h"
+#include "LinePainterNode.h"
+#include "MKMapView.h"
+#include "MKOverlayPathRenderer.h"
+
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+MapLineLayer::MapLineLayer(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void MapLineLayer::setMapView(MKMapView *mapView)
+{
+    m_mapView = mapView;
+    update();
+}
+
+MapLines MapLineLayer::lines()
+{
+    MapLines lines{MapViewport(m_mapView ? m_mapView->camera() : MKMapCamera(), size()), {}};
+    if (!m_mapView)
+        return lines;
+    const QPointer<MapLineLayer> self(this);
+    const auto ready = [self] {
+        if (self)
+            self->update();
+    };
+    for (const MKOverlayRenderer *renderer : m_mapView->renderers()) {
+        const auto *path = dynamic_cast<const MKOverlayPathRenderer *>(renderer);
+        if (path && path->canStroke())
+            lines.strokes.append({path->strokeColor(), path->lineWidth(), path->lines(ready)});
+    }
+    return lines;
+}
+
+QSGNode *MapLineLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    if (size().isEmpty() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto *node = oldNode ? static_cast<LinePainterNode *>(oldNode) : new LinePainterNode(window());
+        node->setLines(lines());
+        return node;
+    }
+    auto *node = oldNode ? static_cast<LineGeometryNode *>(oldNode) : new LineGeometryNode;
+    node->setLines(lines());
+    return node;
+}

@@ -1,0 +1,31 @@
+#include "MapLines.h"
+
+namespace {
+MKMapRect boundsOf(const QList<MKMapPoint> &points)
+{
+    MKMapRect bounds = MKMapRectNull;
+    for (const MKMapPoint &point : points)
+        bounds = MKMapRectUnion(bounds, MKMapRect{point, {0, 0}});
+    return bounds;
+}
+}
+
+void MapLines::forEachVisibleRun(const Stroke &stroke,
+                                 const std::function<void(const QList<MKMapPoint> &, const LineChunk *)> &draw) const
+{
+    // A line shows while any of it lies within its width of the view.
+    const double margin = stroke.width / viewport.scale();
+    const MKMapRect reach = MKMapRectInset(viewport.visibleMapRect(), -margin, -margin);
+    if (stroke.lines.pyramid) {
+        for (const LineChunk &chunk : stroke.lines.pyramid->chunksForScale(viewport.scale())) {
+            if (MKMapRectIntersectsRect(reach, chunk.bounds))
+                draw(chunk.points, &chunk);
+        }
+    }
+    const QList<MKMapPoint> &tail = stroke.lines.tail;
+    for (qsizetype start = 0; start + 1 < tail.size(); start += LinePyramid::kChunkPoints - 1) {
+        const QList<MKMapPoint> piece = tail.mid(start, LinePyramid::kChunkPoints);
+        if (MKMapRectIntersectsRect(reach, boundsOf(piece)))
+            draw(piece, nullptr);
+    }
+}

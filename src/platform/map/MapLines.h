@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MapViewport.h"
+#include "ReducedLines.h"
+
+#include <QColor>
+#include <QList>
+#include <functional>
+
+// What the line layer draws in one frame: each path renderer's lines in its colour and width,
+// seen through the viewport.
+struct MapLines
+{
+    struct Stroke
+    {
+        QColor color;
+        double width = 1;
+        ReducedLines::Frame lines;
+    };
+
+    MapViewport viewport;
+    QList<Stroke> strokes;
+
+    // Calls `draw` with every run of points of `stroke` that reaches into view, at most
+    // LinePyramid::kChunkPoints long; `chunk` is the pyramid's chunk, or null for a piece of
+    // the exact tail, which changes from frame to frame.
+    void forEachVisibleRun(const Stroke &stroke,
+                           const std::function<void(const QList<MKMapPoint> &run, const LineChunk *chunk)> &draw) const;
+};
