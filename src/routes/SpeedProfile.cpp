@@ -13,10 +13,14 @@ SpeedProfile SpeedProfile::of(const QList<DrawLine> &points)
 SpeedProfile SpeedProfile::of(const QList<DrawLine> &points, const RouteTrack &track)
 {
     SpeedProfile profile;
+    profile.points.reserve(points.size());
+    // A step per pair of neighbours means every point's position read: reading them all again
+    // would cost as much as the first time, for nothing.
+    const bool everyPointLocated = points.size() >= 2 && track.stepMetres.size() == points.size() - 1;
     double metres = 0;
     qsizetype located = 0;
     for (const DrawLine &line : points) {
-        if (!RouteCoordinates::fromXY(line.XY))
+        if (!everyPointLocated && !RouteCoordinates::fromXY(line.XY))
             continue;
         if (located > 0)
             metres += track.stepMetres.value(located - 1);
