@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -25,18 +26,31 @@ std::optional<qint64> orderNumber(const QVariant &value)
     }
 }
 
-// Only a sign and digits count; spaces, fractions and empty texts give 0.
+// Only a sign and digits count; spaces, fractions, empty texts and figures beyond 64 bits give
+// 0. Read in place digit by digit: every record of a long route has a speed, and a general number
+// parser costs several times more than these few digits.
 qint64 speedNumber(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return 0;
-    const QString text = value.toString();
-    const QStringView digits = text.startsWith(u'+') || text.startsWith(u'-') ? QStringView(text).mid(1) : text;
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    QStringView digits = *static_cast<const QString *>(value.constData());
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
         return 0;
-    bool ok = false;
-    const qint64 speed = text.toLongLong(&ok, 10);
-    return ok ? speed : 0;
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        const unsigned digit = c.unicode() - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return 0;
+        magnitude = magnitude * 10 + digit;
+    }
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 std::optional<DrawLine> drawLine(const QVariant &record)

@@ -8,6 +8,7 @@
 #include "platform/location/CLLocation.h"
 
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -104,6 +105,15 @@ void RouteStatisticsTest::speedReadsOnlyWholeNumberTexts_data()
     QTest::newRow("fraction") << QVariant(QStringLiteral("37.5")) << qint64(0);
     QTest::newRow("spaces") << QVariant(QStringLiteral(" 37")) << qint64(0);
     QTest::newRow("missing") << QVariant() << qint64(0);
+    QTest::newRow("plus sign") << QVariant(QStringLiteral("+12")) << qint64(12);
+    QTest::newRow("sign alone") << QVariant(QStringLiteral("-")) << qint64(0);
+    QTest::newRow("two signs") << QVariant(QStringLiteral("+-3")) << qint64(0);
+    QTest::newRow("leading zeros") << QVariant(QStringLiteral("00000000000000000000042")) << qint64(42);
+    QTest::newRow("largest") << QVariant(QStringLiteral("9223372036854775807")) << std::numeric_limits<qint64>::max();
+    QTest::newRow("past largest") << QVariant(QStringLiteral("9223372036854775808")) << qint64(0);
+    QTest::newRow("smallest") << QVariant(QStringLiteral("-9223372036854775808")) << std::numeric_limits<qint64>::min();
+    QTest::newRow("past smallest") << QVariant(QStringLiteral("-9223372036854775809")) << qint64(0);
+    QTest::newRow("far past") << QVariant(QStringLiteral("99999999999999999999")) << qint64(0);
 }
 
 void RouteStatisticsTest::speedReadsOnlyWholeNumberTexts()
