@@ -222,6 +222,12 @@ void RouteStatisticsTest::positionsFromXY_data()
     QTest::newRow("longitude off the globe") << "180.5,41" << false << 0.0 << 0.0;
     QTest::newRow("latitude off the globe") << "29,-1e308" << false << 0.0 << 0.0;
     QTest::newRow("the globe's edges") << "-180,90" << true << 90.0 << -180.0;
+    QTest::newRow("plus signs") << "+29,+41" << true << 41.0 << 29.0;
+    QTest::newRow("two plus signs") << "++29,41" << false << 0.0 << 0.0;
+    QTest::newRow("64 characters after a plus") << "+29." + QString(61, u'0') + ",41" << true << 41.0 << 29.0;
+    QTest::newRow("65 characters") << "29." + QString(62, u'0') + ",41" << false << 0.0 << 0.0;
+    QTest::newRow("beyond ASCII in a position") << QString::fromUtf8("29,41\u00b0") << false << 0.0 << 0.0;
+    QTest::newRow("beyond ASCII after the position") << QString::fromUtf8("29,41,\u00b0") << true << 41.0 << 29.0;
 }
 
 void RouteStatisticsTest::positionsFromXY()
