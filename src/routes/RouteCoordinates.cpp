@@ -6,41 +6,24 @@
 
 namespace {
 
-// A number has at most this many characters, after a leading '+'.
-constexpr size_t longestNumber = 64;
-
-// A piece of an XY text as ASCII bytes for from_chars; `readable` is false once it holds a
-// character beyond ASCII or more characters than a number has.
-struct Piece
+// A decimal number with nothing around it. Read from ASCII bytes with from_chars: a route holds
+// up to hundreds of thousands of positions, and splitting into strings would dominate the time.
+std::optional<double> decimal(QStringView text)
 {
-    std::array<char, longestNumber + 1> ascii;
-    size_t size = 0;
-    bool readable = true;
-
-    void append(char16_t unit)
-    {
-        if (unit > 0x7f || size == ascii.size())
-            readable = false;
-        else
-            ascii[size] = char(unit);
-        ++size;
+    std::array<char, 64> ascii{};
+    if (text.startsWith(u'+'))
+        text = text.mid(1);
+    if (text.isEmpty() || text.size() > qsizetype(ascii.size()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit > 0x7f)
+            return std::nullopt;
+        ascii[size_t(i)] = char(unit);
     }
-};
-
-// A decimal number with nothing around it, read with from_chars: a route holds up to hundreds of
-// thousands of positions, and making strings of them would dominate the time.
-std::optional<double> decimal(const Piece &piece)
-{
-    if (!piece.readable)
-        return std::nullopt;
-    const char *begin = piece.ascii.data();
-    const char *end = begin + piece.size;
-    if (begin != end && *begin == '+')
-        ++begin;
-    if (begin == end || size_t(end - begin) > longestNumber)
-        return std::nullopt;
     double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
+    const char *end = ascii.data() + text.size();
+    const auto [stop, error] = std::from_chars(ascii.data(), end, value);
     if (error != std::errc() || stop != end)
         return std::nullopt;
     return value;
@@ -52,15 +35,17 @@ namespace RouteCoordinates {
 
 std::optional<CLLocationCoordinate2D> fromXY(const QString &xy)
 {
-    // The first two non-empty pieces between commas, copied as ASCII in the one scan that finds
-    // them: these texts are short, and a general tokenizer costs more than the numbers themselves.
-    std::array<Piece, 2> pieces;
+    // The first two non-empty pieces between commas; a plain scan, as these texts are short
+    // and a general tokenizer costs more than the numbers themselves.
+    std::array<QStringView, 2> pieces;
     size_t found = 0;
+    qsizetype start = 0;
     for (qsizetype i = 0; i <= xy.size() && found < pieces.size(); ++i) {
         if (i < xy.size() && xy[i] != u',')
-            pieces[found].append(xy[i].unicode());
-        else if (pieces[found].size > 0)
-            ++found;
+            continue;
+        if (i > start)
+            pieces[found++] = QStringView(xy).sliced(start, i - start);
+        start = i + 1;
     }
     if (found < pieces.size())
         return std::nullopt;
