@@ -10,16 +10,12 @@
 // Median and worst of each. Goal: under 50 ms for 100 000 points, tap to shown.
 //
 // usage: bench_route_detail [POINTS] [RUNS]   (default 100000 7)
+#include "../support/ArchiveBench.h"
 #include "../support/Figures.h"
-#include "app/AppContainer.h"
-#include "app/AppDelegate.h"
 #include "app/cli/MapScreenDriver.h"
-#include "platform/database/Database.h"
-#include "platform/foundation/DataDirectory.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
-#include "platform/ui/WindowRenderer.h"
 #include "routes/RouteCoordinates.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
@@ -27,14 +23,11 @@
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
 #include "routes/SpeedProfile.h"
-#include "screenkit/InstallKey.h"
-#include "screenkit/StoredNames.h"
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickView>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -79,20 +72,11 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const int points = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 7;
-    QTemporaryDir data;
-    DataDirectory::setPath(data.path());
-    AppDelegate delegate;
-    MapViewController *map = MapScreenDriver::launchWithPromptsAnswered(delegate);
-    if (!map)
-        return 1;
     const QVariantMap route = longRoute(points);
-    bool stored = false;
-    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
-        .child(QStringLiteral("1718352000-Long drive")).setValue(route, [&](std::optional<DatabaseError>) { stored = true; });
-    if (!runMainQueueUntil([&] { return stored; }, 600000))
+    ArchiveBench bench;
+    if (!bench.launch({{QStringLiteral("1718352000-Long drive"), route}}))
         return 1;
-    WindowRenderer renderer(AppContainer::shared().router().window());
-    renderer.show();
+    MapViewController *map = bench.map;
 
     std::vector<double> shownMs, computedMs;
     QString distance;
@@ -110,7 +94,7 @@ int main(int argc, char *argv[])
         }, 600000);
         if (!detail)
             return 1;
-        const QImage frame = renderer.view()->grabWindow();
+        const QImage frame = bench.renderer->view()->grabWindow();
         shownMs.push_back(timer.nsecsElapsed() / 1e6);
         distance = detail->totalDistanceLabel->text();
         map->navigationController()->popViewControllerAnimated(false);

@@ -7,27 +7,19 @@
 // Median, worst and first. Goal: under 500 ms to the drawn table.
 //
 // usage: bench_route_list [ROUTES] [POINTS] [RUNS]   (default 1000 1000 5)
+#include "../support/ArchiveBench.h"
 #include "../support/Figures.h"
-#include "app/AppContainer.h"
-#include "app/AppDelegate.h"
 #include "app/cli/MapScreenDriver.h"
-#include "platform/database/Database.h"
-#include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/WindowRenderer.h"
 #include "routes/RouteListViewController.h"
-#include "screenkit/InstallKey.h"
-#include "screenkit/StoredNames.h"
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickView>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 constexpr double kGoalMs = 500;
@@ -57,23 +49,10 @@ int main(int argc, char *argv[])
     const int routes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int points = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
     const int runs = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;
-    QTemporaryDir data;
-    DataDirectory::setPath(data.path());
-    AppDelegate delegate;
-    MapViewController *map = MapScreenDriver::launchWithPromptsAnswered(delegate);
-    if (!map)
+    ArchiveBench bench;
+    if (!bench.launch(archive(routes, points)))
         return 1;
-    bool stored = false;
-    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
-        .setValue(archive(routes, points), [&](std::optional<DatabaseError>) { stored = true; });
-    if (!runMainQueueUntil([&] { return stored; }, 600000))
-        return 1;
-    // The stored tree is freed on the database's thread once the write is done; handing those
-    // millions of small blocks back now keeps their clean-up out of the measured time.
-    Database::database()->waitUntilIdle();
-    malloc_trim(0);
-    WindowRenderer renderer(AppContainer::shared().router().window());
-    renderer.show();
+    MapViewController *map = bench.map;
 
     std::vector<double> drawnMs;
     int rows = 0;
@@ -84,7 +63,7 @@ int main(int argc, char *argv[])
         auto *list = MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
         if (!list || !runMainQueueUntil([&] { return list->recordLst.size() == routes; }, 600000))
             return 1;
-        const QImage frame = renderer.view()->grabWindow();
+        const QImage frame = bench.renderer->view()->grabWindow();
         drawnMs.push_back(timer.nsecsElapsed() / 1e6);
         rows = list->numberOfRows(list->tableView);
         map->navigationController()->popViewControllerAnimated(false);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/AppContainer.h"
+#include "app/AppDelegate.h"
+#include "app/cli/MapScreenDriver.h"
+#include "platform/database/Database.h"
+#include "platform/foundation/DataDirectory.h"
+#include "platform/ui/WindowRenderer.h"
+#include "screenkit/InstallKey.h"
+#include "screenkit/StoredNames.h"
+#include "speedometer/MapViewController.h"
+
+#include <QTemporaryDir>
+#include <malloc.h>
+#include <memory>
+
+// The archive benchmarks' set-up, outside their timers: the app launched on a fresh data
+// directory, past its prompts, with a route tree stored and the window rendering it offscreen.
+struct ArchiveBench
+{
+    QTemporaryDir data;
+    AppDelegate delegate;
+    MapViewController *map = nullptr;
+    std::unique_ptr<WindowRenderer> renderer;
+
+    // Launches, stores `routes` (route key to points) as the installation's archive and shows
+    // the window; false when any of it fails.
+    bool launch(const QVariantMap &routes)
+    {
+        DataDirectory::setPath(data.path());
+        map = MapScreenDriver::launchWithPromptsAnswered(delegate);
+        if (!map)
+            return false;
+        bool stored = false;
+        Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
+            .setValue(routes, [&](std::optional<DatabaseError>) { stored = true; });
+        if (!runMainQueueUntil([&] { return stored; }, 600000))
+            return false;
+        // The stored tree is freed on the database's thread once the write is done; handing
+        // those many small blocks back now keeps their clean-up out of the measured time.
+        Database::database()->waitUntilIdle();
+        malloc_trim(0);
+        renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
+        renderer->show();
+        return true;
+    }
+};
