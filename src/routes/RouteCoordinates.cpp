@@ -62,8 +62,8 @@ QList<CLLocationCoordinate2D> of(const QList<DrawLine> &points)
     QList<CLLocationCoordinate2D> coordinates;
     coordinates.reserve(points.size());
     for (const DrawLine &point : points) {
-        if (const std::optional<CLLocationCoordinate2D> coordinate = fromXY(point.XY))
-            coordinates.append(*coordinate);
+        if (point.position)
+            coordinates.append(*point.position);
     }
     return coordinates;
 }

@@ -15,7 +15,7 @@ namespace RouteCoordinates {
 // (a longitude outside [-180, 180] or a latitude outside [-90, 90], or not finite).
 std::optional<CLLocationCoordinate2D> fromXY(const QString &xy);
 
-// The positions of the points in their order; points whose position does not read are skipped.
+// The positions of the points in their order; points without one are skipped.
 QList<CLLocationCoordinate2D> of(const QList<DrawLine> &points);
 
 }

@@ -1,6 +1,5 @@
 #include "RouteGpx.h"
 
-#include "RouteCoordinates.h"
 #include "RouteTrack.h"
 
 namespace {
@@ -33,9 +32,9 @@ GpxTrack track(const QList<DrawLine> &points, const QString &unit, const QString
     QList<const DrawLine *> located;
     RouteTrack::Coordinates coordinates;
     for (const DrawLine &line : points) {
-        if (const std::optional<CLLocationCoordinate2D> coordinate = RouteCoordinates::fromXY(line.XY)) {
+        if (line.position) {
             located.append(&line);
-            coordinates.append(*coordinate);
+            coordinates.append(*line.position);
         }
     }
     GpxTrack gpx;

@@ -1,11 +1,24 @@
 #include "RoutePoints.h"
 
+#include "RecordRanges.h"
+#include "RouteCoordinates.h"
+#include "platform/foundation/DispatchQueue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <QThread>
+#include <iterator>
+#include <vector>
 
 namespace {
+
+// The field names with their lengths known beforehand: each record compares its keys to them.
+constexpr QStringView kOrder = u"Order";
+constexpr QStringView kSpeed = u"Speed";
+constexpr QStringView kTime = u"Time";
+constexpr QStringView kXY = u"XY";
 
 std::optional<qint64> orderNumber(const QVariant &value)
 {
@@ -62,35 +75,54 @@ std::optional<DrawLine> drawLine(const QVariant &record)
     const QVariant *order = nullptr, *speed = nullptr, *time = nullptr, *xy = nullptr;
     for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
         const QString &key = field.key();
-        if (key == u"Order")
+        if (key == kOrder)
             order = &field.value();
-        else if (key == u"Speed")
+        else if (key == kSpeed)
             speed = &field.value();
-        else if (key == u"Time")
+        else if (key == kTime)
             time = &field.value();
-        else if (key == u"XY")
+        else if (key == kXY)
             xy = &field.value();
     }
     const std::optional<qint64> orderValue = order ? orderNumber(*order) : std::nullopt;
     if (!orderValue || !time || !xy || time->typeId() != QMetaType::QString || xy->typeId() != QMetaType::QString)
         return std::nullopt;
-    return DrawLine{*orderValue, speed ? speedNumber(*speed) : 0, time->toString(), xy->toString()};
+    const QString &xyText = *static_cast<const QString *>(xy->constData());
+    return DrawLine{*orderValue, speed ? speedNumber(*speed) : 0, time->toString(), xyText,
+                    RouteCoordinates::fromXY(xyText)};
 }
+
+// Below this many records a route is read on one thread: starting others costs more.
+constexpr qsizetype recordsPerThread = 4096;
 }
 
 namespace RoutePoints {
 
 QList<DrawLine> parse(const QVariant &route)
 {
-    QList<DrawLine> points;
     if (route.typeId() != QMetaType::QVariantMap)
-        return points;
-    const QVariantMap records = route.toMap();
-    points.reserve(records.size());
-    for (const QVariant &record : records) {
-        if (std::optional<DrawLine> point = drawLine(record))
-            points.append(std::move(*point));
-    }
+        return {};
+    // Walking the tree of records and reading them, their positions most of all, is shared
+    // among the cores: each reads a range of keys into a list of its own.
+    const auto &records = *static_cast<const QVariantMap *>(route.constData());
+    const QList<QVariantMap::const_iterator> bounds = RecordRanges::bounds(
+        records, std::clamp<qsizetype>(records.size() / recordsPerThread, 1, QThread::idealThreadCount()));
+    std::vector<QList<DrawLine>> ranges(size_t(std::max<qsizetype>(bounds.size() - 1, 0)));
+    DispatchQueue::concurrentPerform(qsizetype(ranges.size()), 1, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype range = begin; range < end; ++range) {
+            QList<DrawLine> &points = ranges[size_t(range)];
+            points.reserve(records.size() / qsizetype(ranges.size()) + 1);
+            for (auto record = bounds[range]; record != bounds[range + 1]; ++record) {
+                if (std::optional<DrawLine> point = drawLine(*record))
+                    points.append(std::move(*point));
+            }
+        }
+    });
+    if (ranges.empty())
+        return {};
+    QList<DrawLine> points = std::move(ranges.front());
+    for (size_t range = 1; range < ranges.size(); ++range)
+        std::move(ranges[range].begin(), ranges[range].end(), std::back_inserter(points));
     return points;
 }
 

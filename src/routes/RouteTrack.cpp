@@ -1,10 +1,8 @@
 #include "RouteTrack.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/location/CLLocation.h"
 
-#include <QFuture>
-#include <QThread>
-#include <QtConcurrent>
 #include <algorithm>
 #include <utility>
 
@@ -18,31 +16,20 @@ CLLocation location(const CLLocationCoordinate2D &coordinate)
     return CLLocation(coordinate, 0, -1, -1, QDateTime());
 }
 
-
 // Below this many steps a route is measured on one thread: starting others costs more.
 constexpr qsizetype stepsPerThread = 4096;
 
-void measureSteps(const RouteTrack::Coordinates &coordinates, double *steps, qsizetype from, qsizetype to)
-{
-    for (qsizetype i = from; i < to; ++i)
-        steps[i] = location(coordinates[i]).distanceFromLocation(location(coordinates[i + 1]));
-}
-
-// The geodesic distance of each step between consecutive positions, in metres. The solution of
-// the geodesic problem is most of a long route's cost, and each step is independent of the
-// others, so the steps are shared among the cores; every step is measured as on one thread.
+// The geodesic distance of each step between consecutive positions, in metres. Each step is
+// independent of the others, so long routes share the steps among the cores.
 QList<double> measuredSteps(const RouteTrack::Coordinates &coordinates)
 {
     const qsizetype count = std::max<qsizetype>(coordinates.size() - 1, 0);
     QList<double> steps(count);
-    const qsizetype threads = std::clamp<qsizetype>(count / stepsPerThread, 1, QThread::idealThreadCount());
-    const qsizetype share = (count + threads - 1) / std::max<qsizetype>(threads, 1);
-    QList<QFuture<void>> others;
-    for (qsizetype from = share; from < count; from += share)
-        others.append(QtConcurrent::run(measureSteps, std::cref(coordinates), steps.data(), from, std::min(from + share, count)));
-    measureSteps(coordinates, steps.data(), 0, std::min(share, count));
-    for (QFuture<void> &other : others)
-        other.waitForFinished();
+    double *metres = steps.data();
+    DispatchQueue::concurrentPerform(count, stepsPerThread, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            metres[i] = location(coordinates[i]).distanceFromLocation(location(coordinates[i + 1]));
+    });
     return steps;
 }
 

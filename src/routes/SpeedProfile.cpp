@@ -20,7 +20,7 @@ SpeedProfile SpeedProfile::of(const QList<DrawLine> &points, const RouteTrack &t
     double metres = 0;
     qsizetype located = 0;
     for (const DrawLine &line : points) {
-        if (!everyPointLocated && !RouteCoordinates::fromXY(line.XY))
+        if (!everyPointLocated && !line.position)
             continue;
         if (located > 0)
             metres += track.stepMetres.value(located - 1);

@@ -1,5 +1,6 @@
 #include "platform/location/CLLocation.h"
 
+#include <GeographicLib/Geodesic.hpp>
 #include <QTest>
 
 class CLLocationTest : public QObject
@@ -30,6 +31,32 @@ private slots:
         const CLLocation b(to.latitude, to.longitude);
         QVERIFY(std::abs(a.distanceFromLocation(b) - metres) < 0.001);
         QCOMPARE(a.distanceFromLocation(b), b.distanceFromLocation(a));
+    }
+
+    // Short steps take a cheaper formula than the full geodesic solution; at every latitude,
+    // heading and length, and across the antimeridian and near the poles, they must still agree
+    // with it far below anything shown (a route's length sums hundreds of thousands of steps).
+    void shortStepsAgreeWithTheGeodesic()
+    {
+        const GeographicLib::Geodesic &geodesic = GeographicLib::Geodesic::WGS84();
+        for (double latitude : {0.0, 41.0, -60.0, 84.99, 89.99}) {
+            for (double longitude : {29.0, 179.9999}) {
+                for (double azimuth : {0.0, 45.0, 90.0, 135.0, -100.0}) {
+                    for (double length : {0.5, 14.999, 49.9, 50.1, 400.0}) {
+                        double toLatitude = 0, toLongitude = 0;
+                        geodesic.Direct(latitude, longitude, azimuth, length, toLatitude, toLongitude);
+                        double exact = 0;
+                        geodesic.Inverse(latitude, longitude, toLatitude, toLongitude, exact);
+                        const double measured = CLLocation(latitude, longitude)
+                                                    .distanceFromLocation(CLLocation(toLatitude, toLongitude));
+                        QVERIFY2(std::abs(measured - exact) < 1e-7,
+                                 qPrintable(QStringLiteral("%1 m from %2,%3 heading %4: %5 instead of %6")
+                                                .arg(length).arg(latitude).arg(longitude).arg(azimuth)
+                                                .arg(measured, 0, 'g', 17).arg(exact, 0, 'g', 17)));
+                    }
+                }
+            }
+        }
     }
 
     void bareLocationHasNoSpeedOrCourse()

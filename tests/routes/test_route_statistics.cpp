@@ -42,6 +42,12 @@ QString xy(const CLLocationCoordinate2D &position)
     return QStringLiteral("%1,%2").arg(position.longitude, 0, 'g', 17).arg(position.latitude, 0, 'g', 17);
 }
 
+// A point as reading its record gives it: with the position its XY text holds, if any.
+DrawLine point(qint64 order, qint64 speed, const QString &time, const QString &xyText)
+{
+    return DrawLine{order, speed, time, xyText, RouteCoordinates::fromXY(xyText)};
+}
+
 }
 
 class RouteStatisticsTest : public QObject
@@ -193,7 +199,7 @@ void RouteStatisticsTest::speedFigures()
     QFETCH(QList<qint64>, speeds);
     QList<DrawLine> points;
     for (qint64 speed : speeds)
-        points.append(DrawLine{points.size(), speed, {}, {}});
+        points.append(DrawLine{points.size(), speed, {}, {}, {}});
     QFETCH(qint64, min);
     QFETCH(qint64, avg);
     QFETCH(qint64, max);
@@ -320,10 +326,10 @@ void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
 {
     const RouteTrack::Coordinates at = northwardSteps({10, 20});
     const QList<DrawLine> points = {
-        {1, 16, QStringLiteral("14.06.2024 23:50"), xy(at[0])},
-        {2, 99, QStringLiteral("14.06.2024 23:55"), QStringLiteral("nowhere")},
-        {3, 32, QStringLiteral("15.06.2024 00:05"), xy(at[1])},
-        {4, 48, QStringLiteral("not a time"), xy(at[2])},
+        point(1, 16, QStringLiteral("14.06.2024 23:50"), xy(at[0])),
+        point(2, 99, QStringLiteral("14.06.2024 23:55"), QStringLiteral("nowhere")),
+        point(3, 32, QStringLiteral("15.06.2024 00:05"), xy(at[1])),
+        point(4, 48, QStringLiteral("not a time"), xy(at[2])),
     };
     const GpxTrack km = RouteGpx::track(points, QStringLiteral("km/h"), QStringLiteral("Night"));
     QCOMPARE(km.name, QStringLiteral("Night"));
@@ -347,8 +353,8 @@ void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
 void RouteStatisticsTest::speedProfileRunsAlongTheWay()
 {
     const RouteTrack::Coordinates at = northwardSteps({100, 400});
-    const SpeedProfile profile = SpeedProfile::of({{1, 12, {}, xy(at[0])}, {2, 70, {}, QStringLiteral("x")},
-                                                   {3, 30, {}, xy(at[1])}, {4, 18, {}, xy(at[2])}});
+    const SpeedProfile profile = SpeedProfile::of({point(1, 12, {}, xy(at[0])), point(2, 70, {}, QStringLiteral("x")),
+                                                   point(3, 30, {}, xy(at[1])), point(4, 18, {}, xy(at[2]))});
     QCOMPARE(profile.points.size(), 3);
     const QList<QPointF> expected = {{0, 12}, {0.1, 30}, {0.5, 18}};
     for (qsizetype i = 0; i < expected.size(); ++i) {

@@ -1,10 +1,13 @@
 #include "DispatchQueue.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent>
+#include <algorithm>
 
 DispatchQueue &DispatchQueue::main()
 {
@@ -39,6 +42,22 @@ void DispatchQueue::asyncAfter(int milliseconds, Work work)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [milliseconds, work = std::move(work)] {
         QTimer::singleShot(milliseconds, QCoreApplication::instance(), work);
     }, Qt::QueuedConnection);
+}
+
+void DispatchQueue::concurrentPerform(qsizetype count, qsizetype minimumShare, const RangeWork &work)
+{
+    if (count <= 0)
+        return;
+    const qsizetype ranges = std::clamp<qsizetype>(count / std::max<qsizetype>(minimumShare, 1), 1,
+                                                   QThread::idealThreadCount());
+    const qsizetype share = (count + ranges - 1) / ranges;
+    QList<QFuture<void>> others;
+    for (qsizetype begin = share; begin < count; begin += share)
+        others.append(QtConcurrent::run(work, begin, std::min(begin + share, count)));
+    work(0, std::min(share, count));
+    // Waiting on a future that has not started runs it here (Qt takes it back from the pool).
+    for (QFuture<void> &other : others)
+        other.waitForFinished();
 }
 
 bool runMainQueueUntil(const std::function<bool()> &done, int timeoutMilliseconds)

@@ -17,6 +17,13 @@ public:
     void asyncAfter(int milliseconds, Work work);
     bool isMain() const { return m_isMain; }
 
+    // Runs `work` over [0, count) cut into consecutive ranges, one per core at most and none
+    // shorter than `minimumShare` (below that, starting a thread costs more than it saves), and
+    // returns when every range has run. The calling thread runs the first range itself, and a
+    // range no pool thread has taken yet when the caller is done is run by the caller too.
+    using RangeWork = std::function<void(qsizetype begin, qsizetype end)>;
+    static void concurrentPerform(qsizetype count, qsizetype minimumShare, const RangeWork &work);
+
 private:
     explicit DispatchQueue(bool isMain) : m_isMain(isMain) {}
     bool m_isMain;

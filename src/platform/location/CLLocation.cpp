@@ -1,5 +1,6 @@
 #include "CLLocation.h"
 
+#include "ShortGeodesic.h"
 #include "platform/foundation/Clock.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -21,6 +22,8 @@ CLLocation::CLLocation(CLLocationCoordinate2D coordinate, double horizontalAccur
 
 double CLLocation::distanceFromLocation(const CLLocation &other) const
 {
+    if (const std::optional<double> shortStep = shortGeodesicMetres(m_coordinate, other.m_coordinate))
+        return *shortStep;
     double metres = 0;
     GeographicLib::Geodesic::WGS84().Inverse(m_coordinate.latitude, m_coordinate.longitude,
                                              other.m_coordinate.latitude, other.m_coordinate.longitude, metres);
