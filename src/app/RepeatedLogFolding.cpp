@@ -46,6 +46,7 @@ void RepeatedLogFolding::flush()
     FoldingState &folding = state();
     QMutexLocker lock(&folding.mutex);
     writeRepeats(folding);
+    folding.lastLine.clear();
 }
 
 void RepeatedLogFolding::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)

@@ -11,7 +11,8 @@ public:
     // Installs the folding handler for the rest of the process; what is held back is written
     // when a different line comes and when the process ends.
     static void install();
-    // Writes the count of a run still held back.
+    // Writes the count of a run still held back; the next line starts a new run. Called before
+    // the program writes a line of its own, so that no count follows it as if it were the line above.
     static void flush();
 
 private:

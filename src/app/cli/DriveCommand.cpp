@@ -4,6 +4,7 @@
 #include "FixSourceOption.h"
 #include "MapReadout.h"
 #include "MapScreenDriver.h"
+#include "app/RepeatedLogFolding.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -84,13 +85,15 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
     if (const auto failure = recorder.writeFailure()) {
         // The error is what the screen's alert says; a user would close it and stop.
         const UIAlertController *alert = MapScreenDriver::topAlert();
-        err << "tachora: "
-            << (alert ? alert->title() + QStringLiteral(": ") + alert->message()
-                      : QStringLiteral("the route is not being saved (and no alert said so): ") + *failure)
-            << '\n';
+        const QString said = alert ? alert->title() + QStringLiteral(": ") + alert->message()
+                                   : QStringLiteral("the route is not being saved (and no alert said so): ") + *failure;
         MapScreenDriver::answerTopAlert(QStringLiteral("Ok"));
         if (!line.keepRecording)
             MapScreenDriver::stopRecording(map);
+        // Stopping writes too, and fails the same way: its log lines come before the last line.
+        Database::database()->waitUntilIdle();
+        RepeatedLogFolding::flush();
+        err << "tachora: " << said << '\n';
         return 1;
     }
     if (!line.record.isEmpty() && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
