@@ -44,7 +44,11 @@ QSGNode *MapLineLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return nullptr;
     }
     if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto *node = oldNode ? static_cast<LinePainterNode *>(oldNode) : new LinePainterNode(window());
+        const QPointer<MapLineLayer> self(this);
+        auto *node = oldNode ? static_cast<LinePainterNode *>(oldNode) : new LinePainterNode(window(), [self] {
+            if (self)
+                self->update();
+        });
         node->setLines(lines());
         return node;
     }

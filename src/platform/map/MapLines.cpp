@@ -1,5 +1,7 @@
 #include "MapLines.h"
 
+#include <cmath>
+
 namespace {
 MKMapRect boundsOf(const QList<MKMapPoint> &points)
 {
@@ -11,11 +13,13 @@ MKMapRect boundsOf(const QList<MKMapPoint> &points)
 }
 
 void MapLines::forEachVisibleRun(const Stroke &stroke,
-                                 const std::function<void(const QList<MKMapPoint> &, const LineChunk *)> &draw) const
+                                 const std::function<void(const QList<MKMapPoint> &, const LineChunk *)> &draw,
+                                 double margin) const
 {
-    // A line shows while any of it lies within its width of the view.
-    const double margin = stroke.width / viewport.scale();
-    const MKMapRect reach = MKMapRectInset(viewport.visibleMapRect(), -margin, -margin);
+    // A line shows while any of it lies within its width of the view; the view turned by its
+    // heading reaches at most the diagonal of a margin further.
+    const double reachPoints = (stroke.width + margin * M_SQRT2) / viewport.scale();
+    const MKMapRect reach = MKMapRectInset(viewport.visibleMapRect(), -reachPoints, -reachPoints);
     if (stroke.lines.pyramid) {
         for (const LineChunk &chunk : stroke.lines.pyramid->chunksForScale(viewport.scale())) {
             if (MKMapRectIntersectsRect(reach, chunk.bounds))

@@ -21,9 +21,10 @@ struct MapLines
     MapViewport viewport;
     QList<Stroke> strokes;
 
-    // Calls `draw` with every run of points of `stroke` that reaches into view, at most
-    // LinePyramid::kChunkPoints long; `chunk` is the pyramid's chunk, or null for a piece of
-    // the exact tail, which changes from frame to frame.
+    // Calls `draw` with every run of points of `stroke` that reaches into view, or within
+    // `margin` view points of it, at most LinePyramid::kChunkPoints long; `chunk` is the
+    // pyramid's chunk, or null for a piece of the exact tail, which changes from frame to frame.
     void forEachVisibleRun(const Stroke &stroke,
-                           const std::function<void(const QList<MKMapPoint> &run, const LineChunk *chunk)> &draw) const;
+                           const std::function<void(const QList<MKMapPoint> &run, const LineChunk *chunk)> &draw,
+                           double margin = 0) const;
 };
