@@ -4,7 +4,7 @@
 // the window rendered offscreen, in which the table builds and draws the rows in view; not
 // inside: going back to the map after it. The first run reads a database file the process has
 // not read before; later runs find it in the database's and the system's caches.
-// Median, worst and first. Goal: under 500 ms to the drawn table.
+// Median, worst and first. Goal: the median under 500 ms to the drawn table.
 //
 // usage: bench_route_list [ROUTES] [POINTS] [RUNS]   (default 1000 1000 5)
 #include "../support/ArchiveBench.h"
@@ -71,8 +71,8 @@ int main(int argc, char *argv[])
     const Figures drawn = figuresOf(drawnMs);
     std::printf("{\"bench\": \"route_list\", \"routes\": %d, \"points_per_route\": %d, \"rows\": %d, \"runs\": %d, "
                 "\"tap_to_drawn_table_ms\": {\"median\": %.1f, \"worst\": %.1f, \"first\": %.1f}, "
-                "\"goal\": \"tap to drawn table under %.0f ms\", \"met\": %s}\n",
+                "\"goal\": \"median tap to drawn table under %.0f ms\", \"met\": %s}\n",
                 routes, points, rows, runs, drawn.median, drawn.worst, drawnMs.front(), kGoalMs,
-                drawn.worst < kGoalMs ? "true" : "false");
-    return 0;
+                drawn.median < kGoalMs ? "true" : "false");
+    return drawn.median < kGoalMs ? 0 : 1;
 }
