@@ -1,12 +1,10 @@
 #include "LineRaster.h"
 
 #include "LineStroking.h"
-#include "platform/foundation/DispatchQueue.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 // Two zooms whose scales differ by less than this draw the same picture to a thousandth of a
@@ -15,11 +13,10 @@ constexpr double kSameScale = 1e-6;
 constexpr double kSameHeading = 1e-9;
 }
 
-LineRaster::LineRaster() : m_shared(std::make_shared<Shared>()) {}
-
 std::optional<LineRaster::Placed> LineRaster::placed(const MapLines &lines)
 {
-    takeFinished();
+    if (std::optional<Picture> finished = m_drawing.takeFinished())
+        m_picture = std::move(finished);
     if (!m_picture || !sameZoom(m_picture->viewport, lines.viewport) || !sameContent(m_picture->content, contentOf(lines)))
         return std::nullopt;
     const QSizeF size = lines.viewport.size();
@@ -38,28 +35,7 @@ void LineRaster::prepare(const MapLines &lines, double devicePixelRatio, const s
         if (stroke.lines.pyramid && !stroke.lines.pyramid->isReduced())
             return;
     }
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        if (m_shared->running)
-            return;
-        m_shared->running = true;
-    }
-    DispatchQueue::global().async([shared = m_shared, lines, devicePixelRatio, ready] {
-        Picture picture = drawn(lines, devicePixelRatio);
-        {
-            QMutexLocker lock(&shared->mutex);
-            shared->finished = std::move(picture);
-            shared->running = false;
-        }
-        DispatchQueue::main().async(ready);
-    });
-}
-
-void LineRaster::takeFinished()
-{
-    QMutexLocker lock(&m_shared->mutex);
-    if (m_shared->finished)
-        m_picture = std::exchange(m_shared->finished, std::nullopt);
+    m_drawing.start([lines, devicePixelRatio] { return drawn(lines, devicePixelRatio); }, ready);
 }
 
 LineRaster::Picture LineRaster::drawn(const MapLines &lines, double devicePixelRatio)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MapLines.h"
+#include "platform/foundation/SingleBackgroundJob.h"
 
 #include <QImage>
-#include <QMutex>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,8 +25,6 @@ public:
         // Where the picture's top left corner goes in the view, on a whole device pixel.
         QPointF topLeft;
     };
-
-    LineRaster();
 
     // The picture for `lines` as they are and where they are seen now, if one is ready.
     std::optional<Placed> placed(const MapLines &lines);
@@ -51,19 +49,12 @@ private:
         MapViewport viewport;
         QList<StrokeContent> content;
     };
-    struct Shared
-    {
-        QMutex mutex;
-        std::optional<Picture> finished;
-        bool running = false;
-    };
 
     static QList<StrokeContent> contentOf(const MapLines &lines);
     static bool sameContent(const QList<StrokeContent> &a, const QList<StrokeContent> &b);
     static bool sameZoom(const MapViewport &a, const MapViewport &b);
     static Picture drawn(const MapLines &lines, double devicePixelRatio);
-    void takeFinished();
 
-    std::shared_ptr<Shared> m_shared;
+    SingleBackgroundJob<Picture> m_drawing;
     std::optional<Picture> m_picture;
 };

@@ -1,7 +1,6 @@
 #include "ReducedLines.h"
 
 #include "MKPolyline.h"
-#include "platform/foundation/DispatchQueue.h"
 
 namespace {
 QList<QList<MKMapPoint>> pointsOf(const QList<const MKPolyline *> &polylines)
@@ -20,18 +19,13 @@ bool grewAtTheEnd(const LinePyramid &pyramid, const QList<const MKPolyline *> &p
 }
 }
 
-ReducedLines::ReducedLines() : m_shared(std::make_shared<Shared>())
-{
-}
-
 ReducedLines::Frame ReducedLines::frame(const QList<const MKPolyline *> &polylines, const std::function<void()> &ready)
 {
     takeFinished();
     if (!m_pyramid || !grewAtTheEnd(*m_pyramid, polylines)) // new lines: drawn exact at once
         m_pyramid = LinePyramid::build(pointsOf(polylines), false);
     if (!m_pyramid->isReduced()) {
-        if (!isRunning())
-            start([points = pointsOf(polylines)] { return LinePyramid::build(points, true); }, ready);
+        m_reduction.start([points = pointsOf(polylines)] { return LinePyramid::build(points, true); }, ready);
         return {m_pyramid, {}};
     }
     const QList<MKMapPoint> &last = polylines.last()->points();
@@ -39,39 +33,14 @@ ReducedLines::Frame ReducedLines::frame(const QList<const MKPolyline *> &polylin
     if (covered == last.size())
         return {m_pyramid, {}};
     QList<MKMapPoint> tail(last.begin() + covered - 1, last.end());
-    if (tail.size() > kOpenStretch && !isRunning())
-        start([pyramid = m_pyramid, tail] { return pyramid->extended(tail); }, ready);
+    // One reduction at a time: lines that change meanwhile are taken up by the first frame after it.
+    if (tail.size() > kOpenStretch)
+        m_reduction.start([pyramid = m_pyramid, tail] { return pyramid->extended(tail); }, ready);
     return {m_pyramid, tail};
-}
-
-bool ReducedLines::isRunning() const
-{
-    QMutexLocker lock(&m_shared->mutex);
-    return m_shared->running;
 }
 
 void ReducedLines::takeFinished()
 {
-    QMutexLocker lock(&m_shared->mutex);
-    if (m_shared->finished)
-        m_pyramid = std::move(m_shared->finished);
-    m_shared->finished.reset();
-}
-
-// One reduction at a time: lines that change meanwhile are taken up by the first frame after it.
-void ReducedLines::start(std::function<std::shared_ptr<const LinePyramid>()> work, const std::function<void()> &ready)
-{
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        m_shared->running = true;
-    }
-    DispatchQueue::global().async([shared = m_shared, work = std::move(work), ready] {
-        std::shared_ptr<const LinePyramid> pyramid = work();
-        {
-            QMutexLocker lock(&shared->mutex);
-            shared->finished = std::move(pyramid);
-            shared->running = false;
-        }
-        DispatchQueue::main().async(ready);
-    });
+    if (std::optional<std::shared_ptr<const LinePyramid>> finished = m_reduction.takeFinished())
+        m_pyramid = std::move(*finished);
 }

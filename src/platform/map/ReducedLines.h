@@ -1,9 +1,9 @@
 #pragma once
 
 #include "LinePyramid.h"
+#include "platform/foundation/SingleBackgroundJob.h"
 
 #include <QList>
-#include <QMutex>
 #include <functional>
 #include <memory>
 
@@ -28,24 +28,13 @@ public:
         QList<MKMapPoint> tail;
     };
 
-    ReducedLines();
-
     // What to draw for `polylines` now. Starts a reduction when they changed since the last one;
     // `ready` runs on the main thread once it is done.
     Frame frame(const QList<const MKPolyline *> &polylines, const std::function<void()> &ready);
 
 private:
-    struct Shared
-    {
-        QMutex mutex;
-        std::shared_ptr<const LinePyramid> finished;
-        bool running = false;
-    };
-
     void takeFinished();
-    bool isRunning() const;
-    void start(std::function<std::shared_ptr<const LinePyramid>()> work, const std::function<void()> &ready);
 
-    std::shared_ptr<Shared> m_shared;
+    SingleBackgroundJob<std::shared_ptr<const LinePyramid>> m_reduction;
     std::shared_ptr<const LinePyramid> m_pyramid;
 };
