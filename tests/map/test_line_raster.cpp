@@ -69,6 +69,18 @@ int bareUnderSolid(const QImage &solid, const QImage &other)
     return bare;
 }
 
+// The largest difference in coverage between two pictures of the same size, out of 255: the
+// raster engine's rounding differs by a few where a line is cut at another image's edge.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max(largest, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+    }
+    return largest;
+}
+
 int solidPixels(const QImage &image)
 {
     int solid = 0;
@@ -94,8 +106,8 @@ class LineRasterTest : public QObject
     Q_OBJECT
 
 private slots:
-    // The picture placed where the view is now shows the line the painter would stroke: to the
-    // pixel at the view it was drawn for, and within half a pixel after panning both ways.
+    // The picture placed where the view is now shows the line the painter would stroke: the same
+    // pixels at the view it was drawn for, and within half a pixel after panning both ways.
     void placedPictureMatchesTheStrokedLines()
     {
         const std::shared_ptr<const LinePyramid> pyramid = zigzagPyramid();
@@ -110,13 +122,41 @@ private slots:
             const QImage fromPicture = placedPicture(*placed);
             const QImage direct = stroked(seen);
             if (pan.isNull()) {
-                QCOMPARE(fromPicture, direct);
+                QVERIFY2(largestDifference(fromPicture, direct) <= 4,
+                         qPrintable(QString::number(largestDifference(fromPicture, direct))));
                 continue;
             }
             QVERIFY(solidPixels(direct) > 500);
             QCOMPARE(bareUnderSolid(direct, fromPicture), 0);
             QCOMPARE(bareUnderSolid(fromPicture, direct), 0);
         }
+    }
+
+    // The pictures are stroked a step at a time with a disc at every point, which must give the
+    // shape of the line stroked whole with round joins and caps: at the zigzag's sharp turns a
+    // missing or misplaced joint leaves pixels bare that the whole stroke covers.
+    void stepsAndJointsMakeTheRoundJoinedLine()
+    {
+        const std::shared_ptr<const LinePyramid> pyramid = zigzagPyramid();
+        const MapLines lines = zigzag(MKMapPointForCoordinate(kCenter), pyramid);
+        QImage whole = blank();
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const MapLines::Stroke &stroke = lines.strokes.first();
+            painter.setPen(QPen(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            lines.forEachVisibleRun(stroke, [&](const QList<MKMapPoint> &run, const LineChunk *) {
+                QPolygonF line;
+                for (const MKMapPoint &point : run)
+                    line.append(lines.viewport.pointForMapPoint(point));
+                painter.drawPolyline(line);
+            });
+        }
+        const QImage stepped = stroked(lines);
+        QVERIFY(solidPixels(whole) > 500);
+        QCOMPARE(bareUnderSolid(whole, stepped), 0);
+        QCOMPARE(bareUnderSolid(stepped, whole), 0);
+        QVERIFY2(largestDifference(whole, stepped) < 128, qPrintable(QString::number(largestDifference(whole, stepped))));
     }
 
     // A picture is only placed for the lines and the zoom it shows, and while it covers the view.

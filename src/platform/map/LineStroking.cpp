@@ -1,10 +1,80 @@
 #include "LineStroking.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 constexpr double kExactCloseness = 0.5;
+// Discs are kept for this many positions within a pixel each way: a joint lands within an
+// eighth of a pixel of its place.
+constexpr int kPhases = 4;
+
+// One stroke's round joints, drawn once: a disc as wide as the line at each sub-pixel phase.
+class Joints
+{
+public:
+    Joints(const QColor &color, double width) : m_offset(int(std::ceil(width / 2)) + 1)
+    {
+        const int side = 2 * m_offset + 2;
+        for (int y = 0; y < kPhases; ++y) {
+            for (int x = 0; x < kPhases; ++x) {
+                QImage &disc = m_discs[size_t(y * kPhases + x)];
+                disc = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+                disc.fill(Qt::transparent);
+                QPainter painter(&disc);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(color);
+                const QPointF centre(m_offset + double(x) / kPhases, m_offset + double(y) / kPhases);
+                painter.drawEllipse(centre, width / 2, width / 2);
+            }
+        }
+    }
+
+    // Draws a joint centred on `at`, in device pixels, with the painter's transform reset.
+    void draw(QPainter &painter, QPointF at) const
+    {
+        const double x = std::round(at.x() * kPhases) / kPhases, y = std::round(at.y() * kPhases) / kPhases;
+        const double column = std::floor(x), row = std::floor(y);
+        const auto phase = [](double within) { return int(within * kPhases); };
+        painter.drawImage(QPointF(column - m_offset, row - m_offset),
+                          m_discs[size_t(phase(y - row) * kPhases + phase(x - column))]);
+    }
+
+private:
+    int m_offset;
+    std::array<QImage, kPhases * kPhases> m_discs;
+};
+
+// An opaque stroke on a painter that only moves what it draws can take the raster engine's fast
+// path for single lines: each step a flat-capped line, with a disc at every point for the round
+// joins and caps. Their union is the round-joined polyline's shape; stroking that as one path
+// costs several times more on long tracks, where overlapping loops make a complex outline.
+bool takesFastPath(const QPainter &painter, const MapLines::Stroke &stroke)
+{
+    return stroke.color.alpha() == 255 && painter.opacity() == 1
+        && painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+void strokeFast(QPainter &painter, const MapLines::Stroke &stroke, const Joints &joints, const QPolygonF &line)
+{
+    QList<QLineF> steps;
+    steps.reserve(line.size());
+    for (qsizetype i = 1; i < line.size(); ++i)
+        steps.append(QLineF(line[i - 1], line[i]));
+    painter.setPen(QPen(stroke.color, stroke.width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(steps);
+    const QTransform toDevice = painter.deviceTransform();
+    painter.save();
+    painter.resetTransform();
+    for (const QPointF &point : line)
+        joints.draw(painter, toDevice.map(point));
+    painter.restore();
+}
 }
 
 void strokeLines(QPainter &painter, const MapLines &lines, QPointF offset, double margin)
@@ -13,7 +83,10 @@ void strokeLines(QPainter &painter, const MapLines &lines, QPointF offset, doubl
     painter.setBrush(Qt::NoBrush);
     const MapViewport &viewport = lines.viewport;
     for (const MapLines::Stroke &stroke : lines.strokes) {
-        painter.setPen(QPen(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        std::optional<Joints> joints;
+        if (takesFastPath(painter, stroke))
+            joints.emplace(stroke.color, stroke.width);
+        const QPen round(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         // Until a line is reduced, a point within half a view point of the last one drawn is
         // left out: the frames before the reduction is ready cost what the view shows.
         const double closest = stroke.lines.pyramid->isReduced() ? 0 : kExactCloseness * kExactCloseness;
@@ -26,6 +99,11 @@ void strokeLines(QPainter &painter, const MapLines &lines, QPointF offset, doubl
                 if (line.isEmpty() || index + 1 == run.size() || QPointF::dotProduct(step, step) >= closest)
                     line.append(at);
             }
+            if (joints) {
+                strokeFast(painter, stroke, *joints, line);
+                return;
+            }
+            painter.setPen(round);
             if (line.size() == 1)
                 painter.drawPoint(line.first());
             else
