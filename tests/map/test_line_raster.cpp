@@ -159,6 +159,24 @@ private slots:
         QVERIFY2(largestDifference(whole, stepped) < 128, qPrintable(QString::number(largestDifference(whole, stepped))));
     }
 
+    // A see-through line is equally see-through all along: the steps and discs it is drawn
+    // with overlap at every point, and must not darken there.
+    void seeThroughLineCoversEvenly()
+    {
+        MapLines lines = zigzag(MKMapPointForCoordinate(kCenter), zigzagPyramid());
+        lines.strokes[0].color.setAlpha(128);
+        const QImage image = stroked(lines);
+        int darkest = 0, covered = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                darkest = std::max(darkest, qAlpha(image.pixel(x, y)));
+                covered += qAlpha(image.pixel(x, y)) >= 126 ? 1 : 0;
+            }
+        }
+        QVERIFY(covered > 500);
+        QVERIFY2(darkest <= 130, qPrintable(QString::number(darkest)));
+    }
+
     // A picture is only placed for the lines and the zoom it shows, and while it covers the view.
     void noPictureForOtherLinesZoomOrAPanPastItsMargin()
     {

@@ -75,39 +75,67 @@ void strokeFast(QPainter &painter, const MapLines::Stroke &stroke, const Joints 
         joints.draw(painter, toDevice.map(point));
     painter.restore();
 }
+
+// One stroke's runs in view: a step at a time when the painter allows it, else as polylines.
+void strokeOne(QPainter &painter, const MapLines &lines, const MapLines::Stroke &stroke, QPointF offset, double margin)
+{
+    std::optional<Joints> joints;
+    if (takesFastPath(painter, stroke))
+        joints.emplace(stroke.color, stroke.width);
+    const QPen round(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Until a line is reduced, a point within half a view point of the last one drawn is left
+    // out: the frames before the reduction is ready cost what the view shows.
+    const double closest = stroke.lines.pyramid->isReduced() ? 0 : kExactCloseness * kExactCloseness;
+    lines.forEachVisibleRun(stroke, [&](const QList<MKMapPoint> &run, const LineChunk *) {
+        QPolygonF line;
+        line.reserve(run.size());
+        for (qsizetype index = 0; index < run.size(); ++index) {
+            const QPointF at = lines.viewport.pointForMapPoint(run[index]) + offset;
+            const QPointF step = line.isEmpty() ? QPointF() : at - line.last();
+            if (line.isEmpty() || index + 1 == run.size() || QPointF::dotProduct(step, step) >= closest)
+                line.append(at);
+        }
+        if (joints) {
+            strokeFast(painter, stroke, *joints, line);
+            return;
+        }
+        painter.setPen(round);
+        if (line.size() == 1)
+            painter.drawPoint(line.first());
+        else
+            painter.drawPolyline(line);
+    }, margin);
+}
 }
 
 void strokeLines(QPainter &painter, const MapLines &lines, QPointF offset, double margin)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    const MapViewport &viewport = lines.viewport;
     for (const MapLines::Stroke &stroke : lines.strokes) {
-        std::optional<Joints> joints;
-        if (takesFastPath(painter, stroke))
-            joints.emplace(stroke.color, stroke.width);
-        const QPen round(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        // Until a line is reduced, a point within half a view point of the last one drawn is
-        // left out: the frames before the reduction is ready cost what the view shows.
-        const double closest = stroke.lines.pyramid->isReduced() ? 0 : kExactCloseness * kExactCloseness;
-        lines.forEachVisibleRun(stroke, [&](const QList<MKMapPoint> &run, const LineChunk *) {
-            QPolygonF line;
-            line.reserve(run.size());
-            for (qsizetype index = 0; index < run.size(); ++index) {
-                const QPointF at = viewport.pointForMapPoint(run[index]) + offset;
-                const QPointF step = line.isEmpty() ? QPointF() : at - line.last();
-                if (line.isEmpty() || index + 1 == run.size() || QPointF::dotProduct(step, step) >= closest)
-                    line.append(at);
-            }
-            if (joints) {
-                strokeFast(painter, stroke, *joints, line);
-                return;
-            }
-            painter.setPen(round);
-            if (line.size() == 1)
-                painter.drawPoint(line.first());
-            else
-                painter.drawPolyline(line);
-        }, margin);
+        if (stroke.color.alpha() == 255 && painter.opacity() == 1) {
+            strokeOne(painter, lines, stroke, offset, margin);
+            continue;
+        }
+        // A see-through stroke is drawn solid into a layer that is laid down see-through: where
+        // the line crosses itself or its stretches meet it is no darker than elsewhere, and the
+        // solid stroke can take the fast path.
+        const QRectF area(offset - QPointF(margin, margin), lines.viewport.size() + QSizeF(2 * margin, 2 * margin));
+        const double ratio = painter.device()->devicePixelRatio();
+        QImage layer((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        layer.fill(Qt::transparent);
+        {
+            QPainter solidPainter(&layer);
+            solidPainter.setRenderHint(QPainter::Antialiasing);
+            solidPainter.translate(-area.topLeft());
+            MapLines::Stroke solid = stroke;
+            solid.color.setAlpha(255);
+            strokeOne(solidPainter, lines, solid, offset, margin);
+        }
+        painter.save();
+        painter.setOpacity(painter.opacity() * stroke.color.alphaF());
+        painter.drawImage(area.topLeft(), layer);
+        painter.restore();
     }
 }
