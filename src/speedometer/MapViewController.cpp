@@ -388,8 +388,9 @@ void MapViewController::playRecordAnimation()
 {
     if (!animationView) {
         animationView = new LottieAnimationView(QStringLiteral("record"), timeView);
-        animationView->setFrame(timeView->bounds());
         timeView->addSubview(animationView);
+        // The indicator is laid out only once it shows, after this: it fills whatever size it gets.
+        animationView->pinEdgesToSuperview();
         animationView->setLoopMode(LottieAnimationPlayer::LoopMode::Loop);
     }
     animationView->play();

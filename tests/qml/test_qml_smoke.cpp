@@ -22,6 +22,7 @@
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UIView.h"
 #include "platform/ui/WindowRenderer.h"
 #include "support/MessageLog.h"
 #include "support/LaunchedApp.h"
@@ -113,6 +114,20 @@ QSet<QObject *> drawnViews(const QQuickItem *item)
     return views;
 }
 
+// The views the scene lays out at a size that never learnt it: a view that does not know its
+// bounds places the subviews added to it in code at nothing, and they never show.
+QStringList viewsUnawareOfTheirSize(const QQuickItem *item)
+{
+    QStringList unaware;
+    auto *view = qobject_cast<UIView *>(item->property("view").value<QObject *>());
+    if (view && !item->property("placedByFrame").toBool() && item->width() > 0 && item->height() > 0
+        && view->frame().size() != item->size())
+        unaware << view->objectName();
+    for (const QQuickItem *child : item->childItems())
+        unaware << viewsUnawareOfTheirSize(child);
+    return unaware;
+}
+
 // The outlets the controller declares that its scene never lays out: a misspelt name in the
 // scene reads as null there and draws nothing, without a warning.
 QStringList outletsNotDrawn(const UIViewController *controller, const QSet<QObject *> &drawn)
@@ -199,6 +214,8 @@ void QmlSmokeTest::everySceneRendersWithoutWarnings()
             QVERIFY2(!isBlank(picture), qPrintable(scene + QStringLiteral(" draws nothing")));
         const QStringList missing = outletsNotDrawn(screen, drawnViews(m_renderer->view()->rootObject()));
         QVERIFY2(missing.isEmpty(), qPrintable(scene + QStringLiteral(" never lays out: ") + missing.join(u' ')));
+        const QStringList unaware = viewsUnawareOfTheirSize(m_renderer->view()->rootObject());
+        QVERIFY2(unaware.isEmpty(), qPrintable(scene + QStringLiteral(" lays out without telling: ") + unaware.join(u' ')));
         root->dismissViewControllerAnimated(false);
         settle();
         expectNoWarnings(log);

@@ -27,6 +27,8 @@ Item {
         if (view && !placedByFrame && width > 0 && height > 0)
             view.rendererDidLayout(x, y, width, height)
     }
+    // A view set after the item got its size (a fixed width and height) reports it then.
+    onViewChanged: report()
     onXChanged: report()
     onYChanged: report()
     onWidthChanged: report()
