@@ -9,7 +9,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
-#include <QSurfaceFormat>
 #include <QtQml>
 
 namespace {
@@ -32,11 +31,6 @@ WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     m_view = std::make_unique<QQuickView>();
-    // On a GPU the map's lines are triangles: multisampling gives their edges the smoothness the
-    // software renderer's antialiased strokes have.
-    QSurfaceFormat format = m_view->format();
-    format.setSamples(4);
-    m_view->setFormat(format);
     registerTypes();
     m_view->setTitle(QStringLiteral("Tachora"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
