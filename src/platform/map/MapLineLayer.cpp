@@ -37,6 +37,21 @@ MapLines MapLineLayer::lines()
     return lines;
 }
 
+// On a GPU the lines are triangles with hard edges: the layer is drawn through a multisampled
+// texture of its own, which smooths them without touching the rest of the window.
+void MapLineLayer::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change != ItemSceneChange || !data.window)
+        return;
+    const bool software = data.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                          || QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+    if (auto *layer = property("layer").value<QObject *>(); layer && !software) {
+        layer->setProperty("samples", 4);
+        layer->setProperty("enabled", true);
+    }
+}
+
 QSGNode *MapLineLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     if (size().isEmpty() || !window()) {
