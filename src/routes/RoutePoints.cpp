@@ -4,12 +4,12 @@
 #include "RouteCoordinates.h"
 #include "platform/foundation/DispatchQueue.h"
 
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
-#include <QThread>
-#include <iterator>
 #include <vector>
 
 namespace {
