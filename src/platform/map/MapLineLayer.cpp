@@ -24,17 +24,22 @@ MapLines MapLineLayer::lines()
     MapLines lines{MapViewport(m_mapView ? m_mapView->camera() : MKMapCamera(), size()), {}};
     if (!m_mapView)
         return lines;
-    const QPointer<MapLineLayer> self(this);
-    const auto ready = [self] {
-        if (self)
-            self->update();
-    };
+    const std::function<void()> ready = updateWhileAlive();
     for (const MKOverlayRenderer *renderer : m_mapView->renderers()) {
         const auto *path = dynamic_cast<const MKOverlayPathRenderer *>(renderer);
         if (path && path->canStroke())
             lines.strokes.append({path->strokeColor(), path->lineWidth(), path->lines(ready)});
     }
     return lines;
+}
+
+// Asks for another frame from work that finishes later, if the layer is still there then.
+std::function<void()> MapLineLayer::updateWhileAlive()
+{
+    return [self = QPointer<MapLineLayer>(this)] {
+        if (self)
+            self->update();
+    };
 }
 
 // On a GPU the lines are triangles with hard edges: the layer is drawn through a multisampled
@@ -59,11 +64,7 @@ QSGNode *MapLineLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return nullptr;
     }
     if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        const QPointer<MapLineLayer> self(this);
-        auto *node = oldNode ? static_cast<LinePainterNode *>(oldNode) : new LinePainterNode(window(), [self] {
-            if (self)
-                self->update();
-        });
+        auto *node = oldNode ? static_cast<LinePainterNode *>(oldNode) : new LinePainterNode(window(), updateWhileAlive());
         node->setLines(lines());
         return node;
     }

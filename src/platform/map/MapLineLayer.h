@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <functional>
 
 class MKMapView;
 
@@ -26,5 +27,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    std::function<void()> updateWhileAlive();
+
     QPointer<MKMapView> m_mapView;
 };
