@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/foundation/DispatchQueue.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -73,6 +77,15 @@ inline void useModules(QProcess &process, const QString &package)
     process.setProcessEnvironment(environment);
 }
 
+// The bytes the file store serves at `url`, or empty when the download fails.
+inline QByteArray fetch(const QUrl &url)
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    runMainQueueUntil([reply] { return reply->isFinished(); }, 30000);
+    reply->deleteLater();
+    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+}
 }
 
 // firebase-server on a free loopback port; stopped when the object goes.

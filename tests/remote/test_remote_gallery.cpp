@@ -18,8 +18,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
 
@@ -85,15 +83,6 @@ QVariantMap liveSeenByThisInstallation()
     return value.value_or(QVariant()).toMap();
 }
 
-// The bytes at `url`, or empty when the download fails.
-QByteArray fetch(const QUrl &url)
-{
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(url));
-    runMainQueueUntil([reply] { return reply->isFinished(); }, 30000);
-    reply->deleteLater();
-    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-}
 
 bool looksLikeThePicture(const QImage &picture)
 {
@@ -171,7 +160,7 @@ private slots:
         const QJsonObject record = submitPhotoFromInstallationA(QStringLiteral("Spam"));
         QVERIFY(!record.isEmpty());
         const QUrl picture(record.value(QStringLiteral("URL")).toString());
-        QVERIFY(!fetch(picture).isEmpty());
+        QVERIFY(!RemotePeers::fetch(picture).isEmpty());
 
         const Run reject = runTachora(m_moderator.path(),
                                       {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
@@ -179,7 +168,7 @@ private slots:
                                       withModeratorSecret(kSecret));
         QCOMPARE(reject.exitCode, 0);
         QVERIFY(pendingRecords(m_moderator.path(), m_server.url()).isEmpty());
-        QVERIFY(fetch(picture).isEmpty());
+        QVERIFY(RemotePeers::fetch(picture).isEmpty());
         QCOMPARE(m_gallery->liveValue.size(), 1);
     }
 

@@ -3,8 +3,6 @@
 #include "platform/storage/remote/RemoteStorageBackend.h"
 #include "platform/storage/StorageReference.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 namespace {
@@ -48,15 +46,6 @@ std::optional<StorageError> remove(const StorageReference &ref)
     if (!runMainQueueUntil([&] { return result.has_value(); }, 30000))
         qFatal("delete never completed");
     return *result;
-}
-
-QByteArray fetch(const QUrl &url)
-{
-    QNetworkAccessManager network;
-    QNetworkReply *reply = network.get(QNetworkRequest(url));
-    runMainQueueUntil([reply] { return reply->isFinished(); }, 30000);
-    reply->deleteLater();
-    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
 }
 }
 
@@ -105,7 +94,7 @@ private slots:
         const auto [url, error] = downloadUrl(photo);
         QVERIFY2(url, qPrintable(error ? error->message : QString()));
         QVERIFY(url->query().contains(QLatin1String("alt=media&token=")));
-        QCOMPARE(fetch(*url), jpeg);
+        QCOMPARE(RemotePeers::fetch(*url), jpeg);
 
         QCOMPARE(remove(photo), std::nullopt);
         const auto [gone, notFound] = downloadUrl(photo);
