@@ -53,7 +53,10 @@ private slots:
         const QString longText(1000, u'x');
         QTest::newRow("option value taken from the next option")
             << QStringList{"drive", "--gps", "--data-dir", kData} << "option --gps needs a value";
-        QTest::newRow("empty option value") << QStringList{"--data-dir", "", "info"} << "option --data-dir needs a value";
+        QTest::newRow("empty data directory") << QStringList{"--data-dir", "", "info"}
+                                              << "option --data-dir does not accept \"\"";
+        QTest::newRow("empty source") << QStringList{"--data-dir", kData, "drive", "--gps", ""}
+                                      << "option --gps does not accept \"\"";
         QTest::newRow("option at the end") << QStringList{"--data-dir", kData, "drive", "--gps"} << "--gps needs a value";
         QTest::newRow("option given twice") << QStringList{"--data-dir", kData, "drive", "--gps", "demo", "--gps", "demo"}
                                             << "--gps is given twice";

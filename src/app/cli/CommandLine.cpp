@@ -142,6 +142,7 @@ const QHash<QString, Command> &commands()
 
 using Setter = std::function<bool(CommandLine &, const QString &)>;
 
+// Any text, the empty one included.
 Setter text(QString CommandLine::*field)
 {
     return [field](CommandLine &line, const QString &value) {
@@ -150,19 +151,32 @@ Setter text(QString CommandLine::*field)
     };
 }
 
+// A path, address or source: the empty text names none.
+Setter nonEmptyText(QString CommandLine::*field)
+{
+    return [field](CommandLine &line, const QString &value) {
+        line.*field = value;
+        return !value.isEmpty();
+    };
+}
+
 const QHash<QString, Setter> &valueOptions()
 {
     static const QHash<QString, Setter> options = {
-        {QStringLiteral("--data-dir"), text(&CommandLine::dataDir)},
-        {QStringLiteral("--gps"), text(&CommandLine::gps)},
-        {QStringLiteral("--database"), text(&CommandLine::database)},
-        {QStringLiteral("--storage"), text(&CommandLine::storage)},
-        {QStringLiteral("--out"), text(&CommandLine::out)},
-        {QStringLiteral("--record"), text(&CommandLine::record)},
+        {QStringLiteral("--data-dir"), nonEmptyText(&CommandLine::dataDir)},
+        {QStringLiteral("--gps"), nonEmptyText(&CommandLine::gps)},
+        {QStringLiteral("--database"), nonEmptyText(&CommandLine::database)},
+        {QStringLiteral("--storage"), nonEmptyText(&CommandLine::storage)},
+        {QStringLiteral("--out"), nonEmptyText(&CommandLine::out)},
+        {QStringLiteral("--record"),
+         [](CommandLine &line, const QString &value) {
+             line.record = value;
+             return true;
+         }},
         {QStringLiteral("--description"), text(&CommandLine::description)},
-        {QStringLiteral("--image"), text(&CommandLine::image)},
-        {QStringLiteral("--gpx"), text(&CommandLine::gpx)},
-        {QStringLiteral("--name"), text(&CommandLine::name)},
+        {QStringLiteral("--image"), nonEmptyText(&CommandLine::image)},
+        {QStringLiteral("--gpx"), nonEmptyText(&CommandLine::gpx)},
+        {QStringLiteral("--name"), nonEmptyText(&CommandLine::name)},
         {QStringLiteral("--unit"),
          [](CommandLine &line, const QString &value) {
              line.unit = value;
@@ -240,7 +254,8 @@ private:
         if (setter == valueOptions().constEnd())
             return QStringLiteral("unknown option %1").arg(quoted(option));
         // A value is never an option: "--gps --data-dir X" lacks the source, it does not name one.
-        if (m_next >= m_arguments.size() || m_arguments[m_next].isEmpty() || m_arguments[m_next].startsWith("--"))
+        // An empty argument is a value, which the option itself accepts or refuses.
+        if (m_next >= m_arguments.size() || m_arguments[m_next].startsWith("--"))
             return QStringLiteral("option %1 needs a value").arg(option);
         QString value;
         if (auto problem = next(&value, QStringLiteral("the value of %1").arg(option)))

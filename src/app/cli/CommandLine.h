@@ -9,8 +9,9 @@
 //
 // The one place where the command line is checked, before anything is written: unknown
 // commands and options, options a command does not take, an option given twice or without a
-// value (a value is never taken from the next option), missing or extra arguments, text that
-// is not valid UTF-8, and a data directory that cannot be used are all refused here.
+// value (a value is never taken from the next option), a value the option cannot use (an empty
+// path among them), missing or extra arguments, text that is not valid UTF-8, and a data
+// directory that cannot be used are all refused here.
 struct CommandLine
 {
     QString command;
@@ -20,7 +21,7 @@ struct CommandLine
     QString database;
     QString storage;
     QString out;
-    QString record;
+    std::optional<QString> record; // given, even empty: a route name may be empty
     QString unit;
     QString description;
     QString image;

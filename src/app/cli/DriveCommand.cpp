@@ -61,8 +61,8 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
 
     // A recording left running by an earlier drive (or a killed app) goes on under its key.
     QString recordError;
-    if (!line.record.isEmpty() && !UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)
-        && !MapScreenDriver::startRecording(map, line.record, &recordError)) {
+    if (line.record && !UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)
+        && !MapScreenDriver::startRecording(map, *line.record, &recordError)) {
         err << "tachora: " << recordError << '\n';
         return 2;
     }
@@ -96,7 +96,7 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         err << "tachora: " << said << '\n';
         return 1;
     }
-    if (!line.record.isEmpty() && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
+    if (line.record && !line.keepRecording && !MapScreenDriver::stopRecording(map)) {
         err << "tachora: could not stop the recording\n";
         return 1;
     }
