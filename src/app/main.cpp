@@ -1,20 +1,39 @@
 #include "AppDelegate.h"
+#include "InstanceLock.h"
 #include "RepeatedLogFolding.h"
 #include "cli/CommandDispatch.h"
 #include "cli/CommandLine.h"
 #include "cli/DataDirectoryOption.h"
 #include "platform/foundation/DataDirectory.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
 namespace {
+// How long a command waits for another instance on its data directory to end.
+constexpr int kCommandLockWaitMs = 10000;
+const QString kOnThisDevice = QStringLiteral("embedded");
+
 // Commands draw offscreen, so they run on machines without a display or GPU.
 void prepareOffscreen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// `shots` records a drive and deletes the account to picture those screens, so it works on a
+// data directory of its own with the backends on this device, whatever the options name: the
+// user's data stays as it was. False when the scratch folder cannot be made.
+bool useScratchDataDirectory(CommandLine &line, std::optional<QTemporaryDir> &scratch)
+{
+    scratch.emplace(QDir::temp().filePath(QStringLiteral("tachora-shots-XXXXXX")));
+    line.dataDir = scratch->path();
+    line.database = kOnThisDevice;
+    line.storage = kOnThisDevice;
+    return scratch->isValid();
 }
 }
 
@@ -35,6 +54,11 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << CommandLine::usage();
         return 0;
     }
+    std::optional<QTemporaryDir> scratch;
+    if (line->command == QLatin1String("shots") && !useScratchDataDirectory(*line, scratch)) {
+        err << "tachora: cannot make a data directory for the pictures: " << scratch->errorString() << '\n';
+        return 1;
+    }
     // Only a command line that passed every check makes the folder.
     if (auto problem = line->dataDir.isEmpty() ? std::nullopt : DataDirectoryOption::make(line->dataDir)) {
         err << CommandLine::usageErrorLine(QStringLiteral("--data-dir \"%1\" %2").arg(line->dataDir, *problem)) << '\n';
@@ -43,12 +67,20 @@ int main(int argc, char *argv[])
     if (!line->command.isEmpty())
         prepareOffscreen();
 
+    // Held until the application object is gone: the last writes are stored while it goes.
+    std::optional<InstanceLock> lock;
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tachora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tachora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TACHORA_VERSION));
     if (!line->dataDir.isEmpty())
         DataDirectory::setPath(line->dataDir);
+    // A window asked for twice shows nothing the second time; a command waits its turn.
+    lock.emplace(DataDirectory::path());
+    if (auto held = lock->take(line->command.isEmpty() ? 0 : kCommandLockWaitMs)) {
+        err << "tachora: " << *held << '\n';
+        return 1;
+    }
 
     AppDelegate delegate({line->database, line->storage});
     if (!delegate.didFinishLaunchingWithOptions(std::nullopt)) {
