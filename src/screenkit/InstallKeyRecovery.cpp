@@ -34,19 +34,21 @@ std::optional<QString> InstallKeyRecovery::recover(const UserDefaults &defaults,
 {
     const QString &defaultsKey = DefaultsKeys::Install;
     // Present but not text counts as damage too: the key is always stored as text.
-    if (!defaults.isDamaged(defaultsKey) && !defaults.contains(defaultsKey))
-        return std::nullopt;
+    const bool damaged = defaults.isDamaged(defaultsKey) || defaults.contains(defaultsKey);
     if (auto copied = defaults.previousString(defaultsKey)) {
         qWarning("InstallKey %s recovered from the previous copy of the user defaults.", qPrintable(*copied));
         return copied;
     }
+    // With the defaults file and its copy gone, only the routes tell a first launch from a lost key.
     if (rootIsOnThisDevice) {
         if (auto found = fromDatabase(root)) {
-            qWarning("InstallKey %s recovered from the database: its node holds the newest route.", qPrintable(*found));
+            qWarning("InstallKey %s recovered from the database: %s, and its node holds the newest route.",
+                     qPrintable(*found), damaged ? "the user defaults lost it" : "the user defaults do not hold it");
             return found;
         }
     }
-    qWarning("InstallKey was lost with the user defaults and could not be recovered; a new one is made.");
+    if (damaged)
+        qWarning("InstallKey was lost with the user defaults and could not be recovered; a new one is made.");
     return std::nullopt;
 }
 

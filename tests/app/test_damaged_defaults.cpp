@@ -14,8 +14,16 @@ QString installKeyOf(const QString &dataDir)
     return QJsonDocument::fromJson(runTachora(dataDir, {"info"}).out).object().value("installKey").toString();
 }
 
-void writeFile(const QString &path, const QByteArray &contents)
+// In the `damaged` column: the defaults file is not damaged but gone.
+const QByteArray kRemoved = QByteArrayLiteral("(removed)");
+
+// Puts `contents` in place of the file at `path`, or removes it.
+void damage(const QString &path, const QByteArray &contents)
 {
+    if (contents == kRemoved) {
+        QVERIFY(QFile::remove(path));
+        return;
+    }
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);
@@ -49,6 +57,8 @@ void DamagedDefaultsTest::installKeyAndRoutesSurvive_data()
         QTest::addRow("%s, from the previous copy", name) << contents << true;
         QTest::addRow("%s, from the database", name) << contents << false;
     }
+    // The file and its copy removed leave no trace of damage: only the database tells.
+    QTest::addRow("removed with its copy, from the database") << kRemoved << false;
 }
 
 void DamagedDefaultsTest::installKeyAndRoutesSurvive()
@@ -70,7 +80,7 @@ void DamagedDefaultsTest::installKeyAndRoutesSurvive()
     QVERIFY(QFile::exists(copy));
     if (!withPreviousCopy)
         QVERIFY(QFile::remove(copy));
-    writeFile(defaults, damaged);
+    damage(defaults, damaged);
 
     const TachoraRun info = runTachora(dir.path(), {"info"});
     QCOMPARE(QJsonDocument::fromJson(info.out).object().value("installKey").toString(), key);
