@@ -30,7 +30,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap>
     startPushClient(launchOptions);
     ref = Database::database()->reference();
     const bool databaseOnThisDevice = Database::database()->url() == QLatin1String("embedded");
-    InstallKey::assign(InstallKey::obtain(UserDefaults::standard(), *ref, databaseOnThisDevice));
+    const QString installKey = InstallKey::obtain(UserDefaults::standard(), *ref, databaseOnThisDevice);
+    // Routes recorded under a key the next start does not know would be hidden from it.
+    if (auto unsaved = UserDefaults::standard().unsavedChanges()) {
+        m_launchError = QStringLiteral("the install key cannot be stored, so nothing is recorded: %1").arg(*unsaved);
+        return false;
+    }
+    InstallKey::assign(installKey);
     AppContainer::shared();
     FontRegistration::registerOnce();
     showRootScreen();

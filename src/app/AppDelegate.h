@@ -26,8 +26,8 @@ public:
 
     explicit AppDelegate(Overrides overrides = {}, QObject *parent = nullptr);
 
-    // The launch sequence. Answers true; false only when a configured backend cannot be used,
-    // with the reason in launchError().
+    // The launch sequence. Answers true; false only when a configured backend cannot be used or
+    // a new install key cannot be stored, with the reason in launchError().
     bool didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions);
     QString launchError() const { return m_launchError; }
 

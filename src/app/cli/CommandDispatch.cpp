@@ -11,13 +11,13 @@
 #include "RoutesCommand.h"
 #include "ShotsCommand.h"
 #include "WindowCommand.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QTextStream>
 
-int runCommand(const CommandLine &line)
+namespace {
+int dispatch(const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     if (line.command.isEmpty())
         return runWindowCommand(line, err);
     if (line.command == QLatin1String("info"))
@@ -48,4 +48,20 @@ int runCommand(const CommandLine &line)
         return runSubmitPhotoCommand(line.description, line.image, out, err);
     err << "tachora: \"" << line.command << "\" is not available in this version\n";
     return 2;
+}
+}
+
+int runCommand(const CommandLine &line)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = dispatch(line, out, err);
+    // A change made on the way (the unit, the recording, the first-run screens passed) that the
+    // user defaults could not store fails the command: the next start would not have it.
+    if (auto unsaved = UserDefaults::standard().unsavedChanges()) {
+        out.flush();
+        err << "tachora: a change to the user defaults was not saved: " << *unsaved << '\n';
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

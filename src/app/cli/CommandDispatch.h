@@ -2,5 +2,6 @@
 
 struct CommandLine;
 
-// Runs the command the user asked for on the launched app; returns the exit status.
+// Runs the command the user asked for on the launched app; returns the exit status, which is
+// not 0 when a change the command made could not be stored.
 int runCommand(const CommandLine &line);

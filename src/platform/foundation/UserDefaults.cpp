@@ -216,7 +216,9 @@ void UserDefaults::save() const
     const QString copy = m_fileOnDiskIsGood ? previousCopyPath() : QString();
     if (auto error = DurableFile::replace(m_filePath, contents, copy)) {
         qWarning("User defaults: the change is not saved, the last saved file stays: %s", qPrintable(*error));
+        m_unsavedReason = *error;
         return;
     }
     m_fileOnDiskIsGood = true;
+    m_unsavedReason.reset();
 }

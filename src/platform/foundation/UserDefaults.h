@@ -38,6 +38,10 @@ public:
     // The text under `key` in the previous copy of the file, if it holds one.
     std::optional<QString> previousString(const QString &key) const;
 
+    // Why the values held now are not what the file holds: the reason the last save failed,
+    // until a later one succeeds. Nothing when every change is stored.
+    std::optional<QString> unsavedChanges() const { return m_unsavedReason; }
+
     QString filePath() const { return m_filePath; }
 
 private:
@@ -57,5 +61,6 @@ private:
     QHash<QString, Entry> m_entries;
     bool m_fileDamaged = false;
     mutable bool m_fileOnDiskIsGood = true;
+    mutable std::optional<QString> m_unsavedReason;
     QStringList m_damagedKeys;
 };
