@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 const QString DemoDrive = QStringLiteral(TACHORA_SOURCE_DIR "/resources/drives/demo.nmea");
@@ -208,15 +209,18 @@ void RecordingDriveTest::killedRecordingKeepsItsPointsAndGoesOn()
         QCOMPARE(all.at(kept.size() + i).value("XY"), secondRun.at(i).value("XY"));
 }
 
-// A database file that cannot be opened fails every point write: the map screen says so and
+// A database that refuses every write fails every point write: the map screen says so and
 // the command fails with one line, its log folded instead of one line per fix.
 void RecordingDriveTest::failingDatabaseAlertsAndEndsTheDriveWithAnError()
 {
     QTemporaryDir data;
-    QFile damaged(data.filePath(QStringLiteral("database.sqlite")));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(4096, 'x'));
-    damaged.close();
+    sqlite3 *refusing = nullptr;
+    QCOMPARE(sqlite3_open(data.filePath(QStringLiteral("database.sqlite")).toUtf8().constData(), &refusing), SQLITE_OK);
+    const char *schema = "CREATE TABLE nodes (path TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)"
+                         " WITHOUT ROWID;"
+                         "CREATE TRIGGER full BEFORE INSERT ON nodes BEGIN SELECT RAISE(ABORT, 'disk is full'); END;";
+    QCOMPARE(sqlite3_exec(refusing, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(refusing);
     QProcess app;
     app.start(QStringLiteral(TACHORA_BINARY),
               tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,

@@ -196,7 +196,7 @@ void RouteListTest::failedReadHidesTheOverlayAndSaysSo()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    QVERIFY(!Database::configure(QStringLiteral("embedded")));
+    QVERIFY(Database::configure(QStringLiteral("embedded")));
 
     RouteListViewController *list = RouteListBuilder::make();
     m_app.navigation->pushViewController(list, false);

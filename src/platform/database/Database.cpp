@@ -98,9 +98,10 @@ std::optional<DatabaseError> Database::configure(const QString &url)
 {
     std::optional<DatabaseError> error;
     Database *instance = instanceFor(url, &error);
-    if (!error)
-        defaultInstance() = instance;
-    return error;
+    if (error)
+        return error;
+    defaultInstance() = instance;
+    return instance->m_backend->storeError();
 }
 
 DatabaseReference Database::reference() const

@@ -25,7 +25,9 @@ public:
 
     // Makes `url` the default database (the launch calls this with the configured address).
     // An address without a backend leaves the default unchanged and returns an error naming the
-    // setting. Calling it again after DataDirectory::setPath re-opens the default in that folder.
+    // setting; a store on this device that cannot be opened (a damaged file) becomes the default
+    // and its error, naming the file, is returned. Calling it again after DataDirectory::setPath
+    // re-opens the default in that folder.
     static std::optional<DatabaseError> configure(const QString &url);
 
     // The root location.

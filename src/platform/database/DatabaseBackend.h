@@ -63,6 +63,10 @@ public:
     // (shutdown, benchmarks). Completions still arrive on the main thread afterwards.
     virtual void waitUntilIdle() {}
 
+    // Blocks until the backend's store on this device is open: why it cannot be used (a damaged
+    // file, named), or nothing. The launch asks, so that such a store is never taken for an empty one.
+    virtual std::optional<DatabaseError> storeError() { return std::nullopt; }
+
     // Whether the backend is in touch with its server; nullopt for one that needs none.
     virtual std::optional<bool> isConnected() const { return std::nullopt; }
     // The time new keys are made with: the server's clock where there is a server.

@@ -3,6 +3,7 @@
 #include "platform/foundation/DataDirectory.h"
 #include "platform/ui/UIScreen.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,15 +19,47 @@ QString stateFile()
     return DataDirectory::filePath(QStringLiteral("platform-device.json"));
 }
 
-std::optional<QString> storedIdentifier()
+bool isIdentifier(const QString &text)
+{
+    return text.size() == 36 && !QUuid::fromString(text).isNull();
+}
+
+// Moves a state file that does not hold an identifier out of the way, so that the new one made
+// in its place never hides that the old one was lost.
+bool setAside()
+{
+    const QString aside =
+        stateFile() + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (!QFile::rename(stateFile(), aside)) {
+        qWarning("The device identifier file %s is damaged and cannot be moved aside; no identifier is made.",
+                 qPrintable(stateFile()));
+        return false;
+    }
+    qWarning("The device identifier file %s is damaged; moved aside to %s and a new identifier is made.",
+             qPrintable(stateFile()), qPrintable(aside));
+    return true;
+}
+
+struct StoredIdentifier
+{
+    std::optional<QString> identifier;
+    bool mayMakeOne = true; // false when a file that might hold it is still in the way
+};
+
+StoredIdentifier storedIdentifier()
 {
     QFile file(stateFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("The device identifier file %s cannot be read: %s", qPrintable(stateFile()),
+                 qPrintable(file.errorString()));
+        return {std::nullopt, false};
+    }
     const QString text = QJsonDocument::fromJson(file.readAll()).object().value(IdentifierKey).toString();
-    if (QUuid::fromString(text).isNull() || text.size() != 36)
-        return std::nullopt;
-    return text;
+    if (isIdentifier(text))
+        return {text};
+    return {std::nullopt, setAside()};
 }
 
 bool store(const QString &identifier)
@@ -39,8 +72,9 @@ bool store(const QString &identifier)
 
 std::optional<QString> UIDevice::identifierForVendor()
 {
-    if (std::optional<QString> stored = storedIdentifier())
-        return stored;
+    const StoredIdentifier stored = storedIdentifier();
+    if (stored.identifier || !stored.mayMakeOne)
+        return stored.identifier;
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!store(made))
         return std::nullopt;

@@ -11,7 +11,8 @@ public:
 
     // A UUID made once per installation, in its 36-character text form. It is kept in the
     // platform's own state file in the data directory (not in the user defaults, which the app
-    // may clear); none when it can neither be read nor stored.
+    // may clear); none when it can neither be read nor stored. A damaged file is moved aside,
+    // with a warning naming it, before a new identifier takes its place.
     static std::optional<QString> identifierForVendor();
 
     // The tablet idiom when the screen's shorter side is at least 768 points.

@@ -66,7 +66,7 @@ EmbeddedBackend::EmbeddedBackend(const QString &filePath)
     : m_filePath(filePath), m_observers(std::make_shared<ObserverTable>()), m_worker([this](std::vector<Job> &jobs) { handle(jobs); })
 {
     // An open failure is kept by the store and reported by every operation.
-    m_worker.post(std::function<void()>([this, filePath] { m_store.open(filePath); }));
+    m_worker.post(std::function<void()>([this, filePath] { m_openError = m_store.open(filePath); }));
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;
@@ -123,6 +123,12 @@ void EmbeddedBackend::stopObserving(ObserverId id)
 void EmbeddedBackend::waitUntilIdle()
 {
     m_worker.waitUntilIdle();
+}
+
+std::optional<DatabaseError> EmbeddedBackend::storeError()
+{
+    m_worker.waitUntilIdle();
+    return m_openError;
 }
 
 void EmbeddedBackend::handle(std::vector<Job> &jobs)

@@ -34,6 +34,7 @@ public:
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
     void waitUntilIdle() override;
+    std::optional<DatabaseError> storeError() override;
 
 private:
     static constexpr std::size_t kMaxWritesPerCommit = 1000;
@@ -64,6 +65,8 @@ private:
     const QString m_filePath;
     // Worker thread only.
     SqliteTreeStore m_store;
+    // Set on the worker before any other work; read after waiting for the worker.
+    std::optional<DatabaseError> m_openError;
     QHash<ObserverId, DatabasePath> m_observedPaths;
     // Main thread only; deliveries hold it weakly, so none outlives the backend.
     std::shared_ptr<ObserverTable> m_observers;

@@ -2,10 +2,69 @@
 
 #include "TreeBuilder.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
 constexpr int kBusyTimeoutMilliseconds = 5000; // another process (the command line) may be writing
+
+// What every connection sets up; the table only where it is missing.
+constexpr const char *kSetUp = "PRAGMA journal_mode=WAL;"
+                               "PRAGMA synchronous=FULL;"
+                               // Pages are read through a memory map instead of one system call
+                               // each, which large reads feel most. It takes address space, not memory.
+                               "PRAGMA mmap_size=268435456;"
+                               "CREATE TABLE IF NOT EXISTS nodes ("
+                               "  path TEXT PRIMARY KEY NOT NULL,"
+                               "  type INTEGER NOT NULL,"
+                               "  value NOT NULL"
+                               ") WITHOUT ROWID;";
+
+QString openFailure(const QString &filePath, const QString &why)
+{
+    return QStringLiteral("Cannot open the database file \"%1\": %2").arg(filePath, why);
+}
+
+void removeWithJournal(const QString &filePath)
+{
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(filePath + QLatin1String(suffix));
+}
+
+// A new database is made under a temporary name and renamed into place once it holds its table,
+// so the file is never seen empty: an empty (0-byte) database file is damage, not a first start.
+std::optional<QString> createFile(const QString &filePath)
+{
+    const QString temporary = filePath + QStringLiteral(".new");
+    removeWithJournal(temporary);
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    std::optional<QString> error;
+    if (sqlite3_open_v2(temporary.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    // Closing the last connection moves the table from the journal into the file itself.
+    if (sqlite3_close(db) != SQLITE_OK && !error)
+        error = QStringLiteral("cannot close the new database");
+    if (!error && !QFile::rename(temporary, filePath))
+        error = QStringLiteral("cannot rename the new database into place");
+    if (error)
+        removeWithJournal(temporary);
+    return error;
+}
+
+// Makes the database file where there is none; why the file cannot be the database, or nothing.
+std::optional<QString> prepareFile(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    if (!file.exists())
+        return createFile(filePath);
+    if (file.isFile() && file.size() == 0)
+        return QStringLiteral(
+            "it is empty (0 bytes), so its data is gone; move it aside to start with an empty database");
+    return std::nullopt;
+}
 
 QByteArray encodedPath(const DatabasePath &path)
 {
@@ -28,25 +87,17 @@ SqliteTreeStore::~SqliteTreeStore()
 
 std::optional<DatabaseError> SqliteTreeStore::open(const QString &filePath)
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (auto problem = prepareFile(filePath)) {
+        m_openError = DatabaseError{DatabaseError::Kind::StorageFailure, openFailure(filePath, *problem)};
+        return m_openError;
+    }
+    // Never made here: a file that went missing since is an error, not an empty database.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK
         || sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds) != SQLITE_OK
-        || sqlite3_exec(m_db,
-                        "PRAGMA journal_mode=WAL;"
-                        "PRAGMA synchronous=FULL;"
-                        // Pages are read through a memory map instead of one system call each,
-                        // which large reads feel most. It takes address space, not memory.
-                        "PRAGMA mmap_size=268435456;"
-                        "CREATE TABLE IF NOT EXISTS nodes ("
-                        "  path TEXT PRIMARY KEY NOT NULL,"
-                        "  type INTEGER NOT NULL,"
-                        "  value NOT NULL"
-                        ") WITHOUT ROWID;",
-                        nullptr, nullptr, nullptr) != SQLITE_OK
-        || !prepareStatements()) {
+        || sqlite3_exec(m_db, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK || !prepareStatements()) {
         m_openError = DatabaseError{DatabaseError::Kind::StorageFailure,
-                                    QStringLiteral("Cannot open the database file \"%1\": %2")
-                                        .arg(filePath, QString::fromUtf8(sqlite3_errmsg(m_db)))};
+                                    openFailure(filePath, QString::fromUtf8(sqlite3_errmsg(m_db)))};
     }
     return m_openError;
 }
