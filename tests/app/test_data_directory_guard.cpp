@@ -171,7 +171,8 @@ private slots:
         const TachoraRun run = runTachora(data.path(), arguments);
         QCOMPARE(run.status, 1);
         QVERIFY(run.out.isEmpty());
-        QVERIFY2(run.err.contains(file.toUtf8()), run.err.constData());
+        const QByteArray said = run.err.trimmed().split('\n').last();
+        QVERIFY2(said.startsWith("tachora: Cannot open the database file \"" + file.toUtf8() + '"'), run.err.constData());
         QCOMPARE(contentsOf(data.path()).value(QStringLiteral("/database.sqlite")), damaged);
     }
 
