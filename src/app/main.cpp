@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DataDirectoryOption.h"
 #include "platform/foundation/DataDirectory.h"
+#include "platform/foundation/HandOffClock.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -42,6 +43,9 @@ int main(int argc, char *argv[])
     }
     if (!line->command.isEmpty())
         prepareOffscreen();
+    // Commands drive the screens with nobody watching; only `shots` pictures them mid-animation.
+    if (!line->command.isEmpty() && line->command != QLatin1String("shots"))
+        HandOffClock::runFast();
 
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tachora"));
