@@ -6,6 +6,16 @@
 function(tachora_include_folders target)
     set(root ${CMAKE_BINARY_DIR}/include/${target})
     foreach(folder IN LISTS ARGN)
+        # A build tree configured before may hold a link where a folder now goes: remove the link
+        # itself (never what it points at), or the folder would be made inside the sources.
+        set(path ${root})
+        string(REPLACE "/" ";" steps ${folder})
+        foreach(step IN LISTS steps)
+            set(path ${path}/${step})
+            if(IS_SYMLINK ${path} AND NOT path STREQUAL "${root}/${folder}")
+                file(REMOVE ${path})
+            endif()
+        endforeach()
         get_filename_component(parent ${root}/${folder} DIRECTORY)
         file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
