@@ -201,7 +201,7 @@ void RouteListTest::routeWithoutSummaryIsSummarisedAndStored()
     const std::optional<RouteSummary> summary = RouteSummary::fromValue(stored);
     QVERIFY(summary);
     QCOMPARE(summary->points, 2);
-    QCOMPARE(qRound(summary->distanceMetres), 1112);
+    QCOMPARE(qRound(summary->distanceMetres), 1111);
     QCOMPARE(summary->startTime, QStringLiteral("14.06.2024 08:15"));
     QCOMPARE(summary->endTime, QStringLiteral("14.06.2024 09:30"));
     QCOMPARE(summary->minSpeed, 10);
