@@ -6,20 +6,33 @@
 function(tachora_include_folders target)
     set(root ${CMAKE_BINARY_DIR}/include/${target})
     foreach(folder IN LISTS ARGN)
-        file(MAKE_DIRECTORY ${root})
+        # A build tree configured before may hold a link where a folder now goes: remove the link
+        # itself (never what it points at), or the folder would be made inside the sources.
+        set(path ${root})
+        string(REPLACE "/" ";" steps ${folder})
+        foreach(step IN LISTS steps)
+            set(path ${path}/${step})
+            if(IS_SYMLINK ${path} AND NOT path STREQUAL "${root}/${folder}")
+                file(REMOVE ${path})
+            endif()
+        endforeach()
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# A quoted include is looked up next to the including file first, so "../app/X.h" would reach
-# any folder whatever the include roots say. Such includes stop the configuration.
+# A quoted include is looked up next to the including file first, and a ".." after an include root
+# walks out of the folder that root exposes ("menu/../app/X.h"), so either would reach any folder
+# whatever the include roots say. tachora_check_includes.cmake refuses such includes; it runs as a
+# step of every build, before anything compiles, so an include added after configuring is caught.
 function(tachora_forbid_relative_includes)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp)
-    foreach(source IN LISTS sources)
-        file(STRINGS ${source} escapes REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
-        if(escapes)
-            message(FATAL_ERROR "${source}: includes through \"../\", past the layers: ${escapes}")
-        endif()
-    endforeach()
+    add_custom_target(tachora_include_check
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        COMMENT "Checking that no include walks up with \"..\""
+        VERBATIM)
+    # Every target of the project links tachora_warnings, and an interface library hands its
+    # dependencies on to whatever links it.
+    add_dependencies(tachora_warnings tachora_include_check)
 endfunction()

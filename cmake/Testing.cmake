@@ -10,19 +10,27 @@ set(TACHORA_TEST_ENVIRONMENT
 
 # tachora_add_test(NAME SOURCES NAME.cpp helper.h LIBS lib1 lib2)
 # A QtTest executable run headless by CTest, its file named after the test. Assertions stay on
-# in tests whatever the build type. A test whose cases were all skipped (a shared recording or a
-# peer that is absent) is reported as skipped, not as passed.
+# in tests whatever the build type. A test whose real cases were all skipped (a shared recording
+# or a peer that is absent) is reported as skipped, not as passed (cmake/run-test.sh judges it).
 function(tachora_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test tachora_warnings ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE -UNDEBUG)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-test.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${TACHORA_TEST_ENVIRONMENT}"
-        SKIP_REGULAR_EXPRESSION "Totals: 0 passed, 0 failed, [1-9][0-9]* skipped"
+        SKIP_REGULAR_EXPRESSION "tachora-test: all cases skipped"
         TIMEOUT 300)
+endfunction()
+
+# tachora_test_needs_peers(NAME...): these tests skip only when their peers (test servers, an X
+# server, gpsfake) are missing. CI installs the peers, so there such a skip fails the run.
+function(tachora_test_needs_peers)
+    foreach(name IN LISTS ARGN)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT TACHORA_TEST_NEEDS_PEERS=1)
+    endforeach()
 endfunction()
 
 # tachora_add_bench(NAME SOURCES a.cpp LIBS lib1): built with the project, run by hand.

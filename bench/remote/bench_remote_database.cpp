@@ -1,9 +1,9 @@
-// Our client of the hosted database against the database's own JavaScript client, on one
-// firebase-server in one run of this program. Each client does RUNS runs, taking turns (who goes
-// first alternates), and each run is:
+// Our client of the hosted database against the database's own JavaScript client on
+// firebase-server. Each client does RUNS runs, taking turns (who goes first alternates), each run
+// on a server of its own started fresh (firebase-server slows down with every run it serves, so a
+// shared one would favour whoever went first), and each run is:
 //   - ROUNDS single writes one after the other: the round trip of each;
 //   - WRITES point records written at once: the seconds until the server has answered every one.
-// Each client removes what it wrote, so both always meet the server in the same state.
 // Reported: the median of the runs' throughput, and the median and worst of all round trips, for
 // both clients, and the ratios (JavaScript's time over ours); goal: both ratios at least 1.
 //
@@ -57,6 +57,33 @@ QProcessEnvironment nodeEnvironment()
     environment.insert(QStringLiteral("NODE_PATH"), QStringLiteral(TACHORA_PEERS_DIR "/database/node_modules"));
     return environment;
 }
+
+// A firebase-server of its own on a free loopback port, stopped when this goes.
+class FreshServer
+{
+public:
+    bool start()
+    {
+        m_port = freePort();
+        m_process.setProcessEnvironment(nodeEnvironment());
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("node"),
+                        {QStringLiteral(TACHORA_PEERS_DIR "/database/node_modules/firebase-server/bin/firebase-server.js"),
+                         QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-a"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("-n"), QStringLiteral("127.0.0.1:%1").arg(m_port)});
+        return m_process.waitForStarted() && waitForPort(m_port);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1?ns=bench").arg(m_port); }
+    ~FreshServer()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
 
 struct Run
 {
@@ -183,23 +210,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const quint16 port = freePort();
-    QProcess server;
-    server.setProcessEnvironment(nodeEnvironment());
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.start(QStringLiteral("node"), {QStringLiteral(TACHORA_PEERS_DIR "/database/node_modules/firebase-server/bin/firebase-server.js"),
-                                          QStringLiteral("-p"), QString::number(port), QStringLiteral("-a"), QStringLiteral("127.0.0.1"),
-                                          QStringLiteral("-n"), QStringLiteral("127.0.0.1:%1").arg(port)});
-    if (!server.waitForStarted() || !waitForPort(port)) {
-        std::fprintf(stderr, "bench_remote_database: firebase-server did not start (run scripts/setup)\n");
-        return 1;
-    }
-    const QString url = QStringLiteral("http://127.0.0.1:%1?ns=bench").arg(port);
     QList<Run> javaScriptRuns;
     QList<Run> ourRuns;
     for (int run = 0; run < runs; ++run) {
         for (const bool ours : {run % 2 == 0, run % 2 != 0}) {
-            const std::optional<Run> figures = ours ? runOurClient(url, writes, rounds) : runJavaScriptClient(url, writes, rounds);
+            FreshServer server;
+            if (!server.start()) {
+                std::fprintf(stderr, "bench_remote_database: firebase-server did not start (run scripts/setup)\n");
+                return 1;
+            }
+            const std::optional<Run> figures = ours ? runOurClient(server.url(), writes, rounds)
+                                                    : runJavaScriptClient(server.url(), writes, rounds);
             if (!figures) {
                 std::fprintf(stderr, "bench_remote_database: a client did not finish\n");
                 return 1;
@@ -209,8 +230,6 @@ int main(int argc, char *argv[])
                          figures->seconds, median(figures->roundTripsMs));
         }
     }
-    server.terminate();
-    server.waitForFinished();
 
     const Summary our = summary(ourRuns);
     const Summary javaScript = summary(javaScriptRuns);

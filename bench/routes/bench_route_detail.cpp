@@ -21,7 +21,7 @@
 #include "routes/RouteCoordinates.h"
 #include "routes/RouteDetailViewController.h"
 #include "routes/RouteListViewController.h"
-#include "routes/RoutePoints.h"
+#include "screenkit/RoutePoints.h"
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
 #include "routes/SpeedProfile.h"

@@ -1,5 +1,5 @@
 // Opening the route list over a large archive: 1 000 routes of 1 000 points each are stored
-// first, not timed. Then, several times: inside the timer, the tap on the map screen's archive
+// first, with their summaries as the recording leaves them, not timed. Then, several times: inside the timer, the tap on the map screen's archive
 // button, the list reading the archive from the database, filling its table, and one frame of
 // the window rendered offscreen, in which the table builds and draws the rows in view; not
 // inside: going back to the map after it. The first run reads a database file the process has
@@ -14,6 +14,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
 #include "routes/RouteListViewController.h"
+#include "screenkit/RouteSummary.h"
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
@@ -40,6 +41,18 @@ QVariantMap archive(int routes, int points)
     }
     return tree;
 }
+
+// The summaries the recording writes beside the routes; false when the write fails.
+bool storeSummaries(const QVariantMap &routes)
+{
+    QVariantMap summaries;
+    for (auto route = routes.cbegin(); route != routes.cend(); ++route)
+        summaries.insert(route.key(), RouteSummary::ofRecords(route.value()).toValue());
+    std::optional<bool> stored;
+    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteSummaries)
+        .setValue(summaries, [&](std::optional<DatabaseError> error) { stored = !error; });
+    return runMainQueueUntil([&] { return stored.has_value(); }, 600000) && *stored;
+}
 }
 
 int main(int argc, char *argv[])
@@ -50,8 +63,13 @@ int main(int argc, char *argv[])
     const int points = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
     const int runs = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;
     ArchiveBench bench;
-    if (!bench.launch(archive(routes, points)))
-        return 1;
+    {
+        const QVariantMap tree = archive(routes, points);
+        if (!bench.launch(tree) || !storeSummaries(tree))
+            return 1;
+    }
+    Database::database()->waitUntilIdle();
+    malloc_trim(0);
     MapViewController *map = bench.map;
 
     std::vector<double> drawnMs;

@@ -48,3 +48,7 @@ private:
 
 // The screen the launch puts into the window.
 UIViewController *makeRootScreen();
+
+class MapViewController;
+// The map screen with the doors to the other screens, as the launch hands it over.
+MapViewController *makeMapScreen();

@@ -4,6 +4,7 @@
 #include "gallery/PhotoViewViewController.h"
 #include "menu/MenuBuilder.h"
 #include "menu/MenuViewController.h"
+#include "menu/kReviewMe.h"
 #include "onboarding/SplashBuilder.h"
 #include "onboarding/SplashViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -31,16 +32,20 @@ UIViewController *makeMenuScreen(QPointer<MapViewController> map)
     });
 }
 
-UIViewController *makeMapScreen()
+// Map-screen loads counted before the store review is asked for.
+constexpr int ReviewThreshold = 2;
+}
+
+MapViewController *makeMapScreen()
 {
     MapViewController *map = MapBuilder::make({
         .archive = [] { return RouteListBuilder::make(); },
         .menu = {}, // below: the menu is handed the map screen
         .photos = [] { return PhotoViewBuilder::make(photoDatabaseURL()); },
+        .reviewDue = [] { return kReviewMe(DefaultsKeys::LaunchCount).shouldRequestReview(ReviewThreshold); },
     });
     map->screens.menu = [map = QPointer(map)] { return makeMenuScreen(map); };
     return map;
-}
 }
 
 UIViewController *makeRootScreen()

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DataDirectoryOption.h"
 #include "platform/foundation/DataDirectory.h"
+#include "platform/foundation/HandOffClock.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -66,6 +67,9 @@ int main(int argc, char *argv[])
     }
     if (!line->command.isEmpty())
         prepareOffscreen();
+    // Commands drive the screens with nobody watching; only `shots` pictures them mid-animation.
+    if (!line->command.isEmpty() && line->command != QLatin1String("shots"))
+        HandOffClock::runFast();
 
     // Held until the application object is gone: the last writes are stored while it goes.
     std::optional<InstanceLock> lock;

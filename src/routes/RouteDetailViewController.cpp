@@ -4,12 +4,13 @@
 #include "RouteDuration.h"
 #include "RouteReadFailureAlert.h"
 #include "RouteGpx.h"
-#include "RoutePoints.h"
+#include "screenkit/RoutePoints.h"
 #include "RouteTrack.h"
 #include "ScreenPicture.h"
 #include "SpeedFigures.h"
 #include "SpeedProfileView.h"
 #include "screenkit/LoadingOverlay.h"
+#include "screenkit/PointRecordReader.h"
 #include "screenkit/MapDelegateViews.h"
 #include "screenkit/ViewStyling.h"
 #include "platform/foundation/Bundle.h"
@@ -143,7 +144,7 @@ void RouteDetailViewController::readPoints()
         SnapshotSource::Loaded loaded = route.load();
         if (loaded.value.typeId() != QMetaType::QVariantMap)
             loaded.value = QVariant();
-        const QString unit = RoutePoints::unit(loaded.value);
+        const QString unit = PointRecordReader::unitOfRoute(loaded.value);
         QList<DrawLine> points = RoutePoints::parse(loaded.value);
         RoutePoints::sortByOrder(points);
         QList<CLLocationCoordinate2D> coordinates;

@@ -10,9 +10,11 @@ RouteListTableViewCell::RouteListTableViewCell(QObject *parent)
     : UITableViewCell(ReuseIdentifier, QUrl(QStringLiteral("qrc:/storyboards/RouteList/RouteListTableViewCell.qml")),
                       parent),
       recordNameLabel(outlet<UILabel>(QStringLiteral("recordNameLabel"))),
-      recordTitleLabel(outlet<UILabel>(QStringLiteral("recordTitleLabel")))
+      recordTitleLabel(outlet<UILabel>(QStringLiteral("recordTitleLabel"))),
+      recordDetailLabel(outlet<UILabel>(QStringLiteral("recordDetailLabel")))
 {
     recordNameLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 13));
     recordTitleLabel->setFont(UIFont::named(QStringLiteral("Rubik-Medium"), 18));
+    recordDetailLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 13));
     recordNameLabel->setText(localized(QStringLiteral("Record Name")));
 }

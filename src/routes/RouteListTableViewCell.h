@@ -4,7 +4,8 @@
 
 class UILabel;
 
-// A row of the route list: a fixed caption above the route's name.
+// A row of the route list: a fixed caption above the route's name, and under it when the route
+// started, its distance and its duration.
 class RouteListTableViewCell : public UITableViewCell
 {
     Q_OBJECT
@@ -15,4 +16,5 @@ public:
 
     UILabel *recordNameLabel;
     UILabel *recordTitleLabel;
+    UILabel *recordDetailLabel;
 };

@@ -2,6 +2,7 @@
 
 #include "RouteListViewModel.h"
 #include "screenkit/BaseViewController.h"
+#include "screenkit/RouteSummary.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/ui/UITableView.h"
 
@@ -10,8 +11,10 @@
 #include <memory>
 #include <optional>
 
-// The archive: every route this install recorded, newest first; a row opens the route's
-// detail, a swipe deletes the route.
+// The archive: every route this install recorded, newest first, each with when it started, how
+// far and how long it went; a row opens the route's detail, a swipe deletes the route. It reads
+// the routes' keys and their summaries, not their points; a route stored without a summary is
+// summarised from its points once, and the summary stored.
 class RouteListViewController : public BaseViewController,
                                 public RouteListViewModelDelegate,
                                 public UITableViewDataSource,
@@ -26,6 +29,8 @@ public:
     // Route key to the route's subtree, as the last read found them. The points of a route are
     // read by its detail, off the main thread, as they stood at that read.
     QMap<QString, DataSnapshot> recordLst;
+    // Route key to the route's summary; a route whose points could not be read has none.
+    QMap<QString, RouteSummary> summaries;
     QStringList recordListTitle;
     std::unique_ptr<RouteListViewModelProtocol> viewModel;
 
@@ -40,8 +45,12 @@ public:
     double heightForRow(UITableView *table, int row) override;
 
 private:
-    DatabaseReference routesReference();
+    DatabaseReference installReference();
     void readRoutes();
-    // The read-failure alert, with the database's reason when there is one.
-    void showRoutes(const DataSnapshot &snapshot);
+    void readRouteKeys(QMap<QString, RouteSummary> stored);
+    // Summarises, off the main thread, the routes that have no stored summary, and stores them.
+    void summariseMissing(const DataSnapshot &routes, QMap<QString, RouteSummary> known);
+    void showRoutes(const DataSnapshot &routes, QMap<QString, RouteSummary> known);
+    // Hides the overlay and shows the read-failure alert, with the database's reason.
+    void failRead(const DatabaseError &error);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawLine.h"
+#include "screenkit/DrawLine.h"
 
 #include <QList>
 

@@ -22,6 +22,8 @@ inline const QString WalkthroughClosed = QStringLiteral("helpScreen1");
 namespace DatabaseNames {
 // Below the install's node: one child per recorded route, keyed by its route key.
 inline const QString RouteList = QStringLiteral("RecordList");
+// Below the install's node: one RouteSummary per route, under the same route key as its points.
+inline const QString RouteSummaries = QStringLiteral("RouteSummaries");
 // At the root: the shared photo gallery, one child per submitted photo.
 inline const QString Gallery = QStringLiteral("Live");
 }

@@ -8,7 +8,6 @@
 #include "screenkit/StoredNames.h"
 #include "screenkit/UtilsClass.h"
 #include "screenkit/ViewStyling.h"
-#include "menu/kReviewMe.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -40,7 +39,6 @@ const QString Mph = QStringLiteral("mph");
 constexpr int TrackingRequestDelayMs = 1000;
 constexpr double RecordingCameraAltitude = 2000;
 constexpr double RecordedLineWidth = 4;
-constexpr int ReviewThreshold = 2;
 
 bool unitIsKmh()
 {
@@ -163,7 +161,7 @@ void MapViewController::setupLocationManager()
 
 void MapViewController::askForReview()
 {
-    if (kReviewMe(DefaultsKeys::LaunchCount).shouldRequestReview(ReviewThreshold))
+    if (screens.reviewDue && screens.reviewDue())
         SKStoreReviewController::requestReview();
 }
 

@@ -27,7 +27,7 @@ int highestOrder(const DataSnapshot &route)
 }
 
 RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_root(std::move(root))
+    : QObject(parent), m_defaults(defaults), m_root(std::move(root)), m_summaryUpkeep(m_root)
 {
 }
 
@@ -67,6 +67,7 @@ void RouteRecorder::continueOrderAfterStored(const QString &routeKey)
                 if (!stillThisRun())
                     return;
                 m_order = highestOrder(route);
+                m_summaryUpkeep.resume(this->routeKey(), route.value());
                 writeHeldPoints();
             },
             [this, stillThisRun, routeKey](const DatabaseError &error) {
@@ -74,6 +75,7 @@ void RouteRecorder::continueOrderAfterStored(const QString &routeKey)
                     return;
                 qWarning("The stored points of %s cannot be read (%s); this run's \"Order\" starts at 1.",
                          qUtf8Printable(routeKey), qUtf8Printable(error.message));
+                m_summaryUpkeep.abandon(routeKey);
                 writeHeldPoints();
             });
 }
@@ -92,10 +94,12 @@ void RouteRecorder::start(const QString &routeKey)
 {
     resetRun();
     m_defaults.setString(DefaultsKeys::RecordingRoute, routeKey);
+    m_summaryUpkeep.begin(routeKey);
 }
 
 void RouteRecorder::stop()
 {
+    m_summaryUpkeep.finish();
     m_defaults.remove(DefaultsKeys::RecordingRoute);
     resetRun();
 }
@@ -140,6 +144,7 @@ RouteRecorder::Progress RouteRecorder::record(const QList<CLLocation> &locations
 void RouteRecorder::writePoint(PointRecord record)
 {
     const QString key = routeKey();
+    m_summaryUpkeep.add(record.toValue());
     m_root.child(InstallKey::value())
         .child(DatabaseNames::RouteList)
         .child(key)

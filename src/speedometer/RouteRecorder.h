@@ -2,6 +2,7 @@
 
 #include "PointRecord.h"
 #include "RecordingStep.h"
+#include "RouteSummaryUpkeep.h"
 #include "platform/database/DatabaseReference.h"
 
 #include <QList>
@@ -94,4 +95,5 @@ private:
     QList<PointRecord> m_heldPoints;
     // The last stretch reported, so a dropped fix does not report the same one again as new.
     std::optional<RecordingStep::Segment> m_lastSegment;
+    RouteSummaryUpkeep m_summaryUpkeep;
 };

@@ -75,6 +75,10 @@ private slots:
         QTest::newRow("drive without a source") << QStringList{"--data-dir", kData, "drive"} << "drive needs --gps";
         QTest::newRow("speedup not a number") << QStringList{"--data-dir", kData, "drive", "--gps", "demo", "--speedup", "inf"}
                                               << "--speedup does not accept \"inf\"";
+        // The window takes --speedup as the drive does, so its value is checked the same way.
+        QTest::newRow("window speedup not a number")
+            << QStringList{"--data-dir", kData, "--gps", "demo", "--speedup", "inf"}
+            << "--speedup does not accept \"inf\"";
         QTest::newRow("unit") << QStringList{"--data-dir", kData, "drive", "--gps", "demo", "--unit", "knots"}
                               << "--unit does not accept \"knots\"";
         QTest::newRow("shots without a folder") << QStringList{"--data-dir", kData, "shots"} << "shots needs --out";

@@ -154,6 +154,29 @@ private slots:
         QCOMPARE(asked.size(), 1);
     }
 
+    // Location allowed later, on the platform's settings page rather than through a request:
+    // every manager hears of it at once and the waiting source starts; taken back, it stops.
+    void anAnswerChangedElsewhereReachesTheManagersAtOnce()
+    {
+        LocationTestEnvironment environment;
+        environment.setLocationStatus(kCLAuthorizationStatusDenied);
+        RecordingDelegate delegate;
+        CLLocationManager manager;
+        manager.setDelegate(&delegate);
+        LocationService::shared().setSource(replayOf(2));
+        manager.startUpdatingLocation();
+        QVERIFY(!runMainQueueUntil([&] { return !delegate.fixes.isEmpty(); }, 100));
+
+        PlatformPermissions::shared().setStatus(PermissionKind::Location, kCLAuthorizationStatusAuthorizedWhenInUse);
+        QCOMPARE(delegate.authorizationChanges, 1);
+        QVERIFY(runMainQueueUntil([&] { return delegate.fixes.size() == 2; }));
+
+        PlatformPermissions::shared().setStatus(PermissionKind::Location, kCLAuthorizationStatusDenied);
+        QCOMPARE(delegate.authorizationChanges, 2);
+        LocationService::shared().deliver(fixAt(5));
+        QCOMPARE(delegate.fixes.size(), 2);
+    }
+
     void headingFollowsTheCourseWhileOn()
     {
         LocationTestEnvironment environment;

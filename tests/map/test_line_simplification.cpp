@@ -1,5 +1,5 @@
 // The line drawn for a zoom level against the exact one: no point of the exact line may lie more
-// than one view point from the drawn line, over a real recorded track (skipped when the shared
+// than half a view point from the drawn line, as the reduction promises, over a real recorded track (skipped when the shared
 // logs are absent) and over a line that grows fix by fix, as the live recording does.
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/location/gpx/GpxTrack.h"
@@ -14,6 +14,9 @@
 #include <cmath>
 
 namespace {
+// How far, in view points, the drawn line may stray from the exact one.
+constexpr double kPromisedStray = 0.5;
+
 QList<MKMapPoint> realTrack()
 {
     QFile file(QDir(qEnvironmentVariable("TACHORA_SHARED_DATA")).filePath(QStringLiteral("gps/mtk_logger_m241.gpx")));
@@ -89,7 +92,7 @@ private slots:
         const QList<MKMapPoint> drawn = drawnLine(LinePyramid::build(steps, true)->chunksForScale(scale));
         QCOMPARE(drawn.first(), exact.first());
         QCOMPARE(drawn.last(), exact.last());
-        QVERIFY2(worstStray(exact, drawn, scale) <= 1.0, qPrintable(QString::number(worstStray(exact, drawn, scale))));
+        QVERIFY2(worstStray(exact, drawn, scale) <= kPromisedStray, qPrintable(QString::number(worstStray(exact, drawn, scale))));
         if (scale < std::exp2(-12)) // a whole town in view: most points go
             QVERIFY(drawn.size() < exact.size() / 4);
     }
@@ -106,7 +109,27 @@ private slots:
         QCOMPARE(pyramid->lastPolylinePoints(), all.size());
         const QList<MKMapPoint> drawn = drawnLine(pyramid->chunksForScale(scale));
         QCOMPARE(drawn.last(), all.last());
-        QVERIFY(worstStray(all, drawn, scale) <= 1.0);
+        QVERIFY2(worstStray(all, drawn, scale) <= kPromisedStray, qPrintable(QString::number(worstStray(all, drawn, scale))));
+    }
+
+    // One reduction drops a point within its tolerance of the chord and keeps one beyond it.
+    void reductionKeepsExactlyWhatStraysBeyondTheTolerance_data()
+    {
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("kept");
+        for (double tolerance : {0.25, 0.5, 2.0}) {
+            QTest::addRow("%g: just inside", tolerance) << tolerance << tolerance * 0.96 << false;
+            QTest::addRow("%g: just beyond", tolerance) << tolerance << tolerance * 1.04 << true;
+        }
+    }
+    void reductionKeepsExactlyWhatStraysBeyondTheTolerance()
+    {
+        QFETCH(double, tolerance);
+        QFETCH(double, offset);
+        QFETCH(bool, kept);
+        const QList<MKMapPoint> line{{0, 0}, {5, offset}, {10, 0}};
+        QCOMPARE(LineSimplifier::reduced(line, tolerance).size(), kept ? 3 : 2);
     }
 
     // Polylines that do not meet stay apart; one that meets the last is drawn on with it.
@@ -143,7 +166,7 @@ private slots:
         const ReducedLines::Frame settled = lines.frame({line.get()}, ready);
         QCOMPARE(settled.pyramid->lastPolylinePoints(), all.size());
         QVERIFY(settled.tail.isEmpty());
-        QVERIFY(worstStray(line->points(), drawnLine(settled.pyramid->chunksForScale(std::exp2(-9))), std::exp2(-9)) <= 1.0);
+        QVERIFY(worstStray(line->points(), drawnLine(settled.pyramid->chunksForScale(std::exp2(-9))), std::exp2(-9)) <= kPromisedStray);
     }
 };
 

@@ -163,6 +163,8 @@ void AccountDeletionTest::runningRecordingIsStoppedFirst()
     const QDateTime start = QDateTime::currentDateTimeUtc();
     LocationService::shared().deliver(CLLocation({41.0, 29.0}, 5, 0, 10, start));
     LocationService::shared().deliver(CLLocation({41.001, 29.0}, 5, 0, 10, start.addSecs(5)));
+    // A third fix writes a point, and with it the route's summary, which the stop writes again.
+    LocationService::shared().deliver(CLLocation({41.0015, 29.0}, 5, 0, 10, start.addSecs(7)));
     MenuViewController *menu = answerDeletion(QStringLiteral("Yes"));
     QVERIFY(menu);
     QVERIFY(outcome(menu));

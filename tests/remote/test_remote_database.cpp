@@ -157,6 +157,29 @@ private slots:
         QVERIFY(runMainQueueUntil([&] { return latest == both; }));
     }
 
+    // A connection that drops while the server has answered some writes and not the rest: the
+    // unanswered ones are sent again on the next connection, none is forgotten.
+    void writesInFlightAtADropArriveAfterTheReconnect()
+    {
+        constexpr int kWrites = 200;
+        RemoteClient client(m_server->url());
+        QVERIFY(client.waitUntilConnected());
+        const DatabaseReference route = client.root().child(QStringLiteral("open/inflight"));
+        int answered = 0;
+        for (int order = 1; order <= kWrites; ++order) {
+            route.child(QStringLiteral("p%1").arg(order, 3, 10, QLatin1Char('0')))
+                .setValue(record(order), [&answered](std::optional<DatabaseError> error) { answered += !error; });
+        }
+        QVERIFY(runMainQueueUntil([&] { return answered > 0; }, 20000));
+        QVERIFY2(client.backend->queuedWriteCount() > 0, "every write was answered before the cut");
+        client.backend->dropConnection();
+
+        QVERIFY(client.waitUntilConnected());
+        QVERIFY(runMainQueueUntil([&] { return client.backend->queuedWriteCount() == 0; }, 60000));
+        QCOMPARE(answered, kWrites);
+        QCOMPARE(m_server->readWithJavaScriptClient(QStringLiteral("open/inflight")).toObject().size(), kWrites);
+    }
+
     void queuedWritesSurviveARestartAndArriveInOrder()
     {
         // The first run finds no server; its writes wait in the queue file.

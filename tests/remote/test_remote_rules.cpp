@@ -90,6 +90,32 @@ private slots:
         QCOMPARE(write(root.child(kOwnKey), QVariant()), std::nullopt);
     }
 
+    // A route's summary sits beside its points, under the same rules; the swipe delete takes
+    // both in one update, which the server applies or refuses as a whole.
+    void routeSummariesSitBesideTheRoutes()
+    {
+        MessageLog quiet;
+        const DatabaseReference root = m_app->root();
+        const QString key = QStringLiteral("1718352000-Trip");
+        const QVariantMap summary{{QStringLiteral("Points"), 2}, {QStringLiteral("Distance"), 20.5}};
+        QCOMPARE(write(root.child(kOwnKey + QStringLiteral("/RecordList/") + key + QStringLiteral("/k1")), 1), std::nullopt);
+        QCOMPARE(write(root.child(kOwnKey + QStringLiteral("/RouteSummaries/") + key), summary), std::nullopt);
+        QVERIFY(!readRefused(root.child(kOwnKey + QStringLiteral("/RouteSummaries"))));
+        QVERIFY(isRefusal(write(root.child(QStringLiteral("abc/RouteSummaries/") + key), summary)));
+        QVERIFY(readRefused(root.child(QStringLiteral("abc/RouteSummaries"))));
+
+        WriteOutcome removal;
+        root.child(kOwnKey).updateChildValues({{QStringLiteral("RecordList/") + key, QVariant()},
+                                               {QStringLiteral("RouteSummaries/") + key, QVariant()}},
+                                              removal.completion());
+        QVERIFY(removal.wait());
+        QCOMPARE(removal.error, std::nullopt);
+        std::optional<QVariant> left;
+        root.child(kOwnKey).observeSingleEvent(DataEventType::Value, [&](const DataSnapshot &node) { left = node.value(); });
+        QVERIFY(runMainQueueUntil([&] { return left.has_value(); }, 15000));
+        QVERIFY(left->isNull());
+    }
+
     void photoRecordsAreCreatedWholeAndUnapproved()
     {
         MessageLog quiet;

@@ -30,29 +30,37 @@ struct RouteArchiveFixture
         return Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList);
     }
 
-    // Replaces the whole route tree; a null value empties it.
-    static bool storeRoutes(const QVariant &tree)
+    static DatabaseReference summaries()
+    {
+        return Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteSummaries);
+    }
+
+    // Replaces the whole route tree, without summaries; a null value empties it.
+    static bool storeRoutes(const QVariant &tree) { return store(summaries(), QVariant()) && store(routes(), tree); }
+
+    static bool store(const DatabaseReference &node, const QVariant &value)
     {
         bool done = false;
         bool ok = false;
-        routes().setValue(tree, [&](std::optional<DatabaseError> error) {
+        node.setValue(value, [&](std::optional<DatabaseError> error) {
             ok = !error;
             done = true;
         });
         return runMainQueueUntil([&] { return done; }) && ok;
     }
 
-    // The keys of the stored routes, as the database holds them now; empty when unreadable.
-    static QStringList storedRouteKeys()
+    // The value stored at `node` now; null when missing or unreadable.
+    static QVariant storedValue(const DatabaseReference &node)
     {
-        std::optional<QStringList> keys;
-        routes().observeSingleEvent(DataEventType::Value, [&](const DataSnapshot &snapshot) {
-            keys = snapshot.value().toMap().keys();
-        });
-        if (!runMainQueueUntil([&] { return keys.has_value(); }))
-            QTest::qFail("the stored routes were never read", __FILE__, __LINE__);
-        return keys.value_or(QStringList());
+        std::optional<QVariant> value;
+        node.observeSingleEvent(DataEventType::Value, [&](const DataSnapshot &snapshot) { value = snapshot.value(); });
+        if (!runMainQueueUntil([&] { return value.has_value(); }))
+            QTest::qFail("the stored value was never read", __FILE__, __LINE__);
+        return value.value_or(QVariant());
     }
+
+    // The keys of the stored routes, as the database holds them now; empty when unreadable.
+    static QStringList storedRouteKeys() { return storedValue(routes()).toMap().keys(); }
 
     // Shows a screen above the map, as the app does, and waits until its loading is over.
     bool show(UIViewController *screen)

@@ -1,5 +1,5 @@
-#include "routes/RecordRanges.h"
-#include "routes/RoutePoints.h"
+#include "screenkit/RecordRanges.h"
+#include "screenkit/RoutePoints.h"
 
 #include <QTest>
 

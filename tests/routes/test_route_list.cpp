@@ -3,6 +3,8 @@
 #include "routes/RouteListBuilder.h"
 #include "routes/RouteListOrder.h"
 #include "routes/RouteListTableViewCell.h"
+#include "routes/RouteRowFigures.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
 #include "support/MessageLog.h"
@@ -14,6 +16,21 @@ namespace {
 QVariantMap point(int order)
 {
     return {{"Order", order}, {"Speed", "10"}, {"Time", "14.06.2024 08:15"}, {"XY", "29.0,41.0"}, {"UnitLabel", "km/h"}};
+}
+
+QVariantMap record(int order, const char *speed, const char *time, const char *xy)
+{
+    return {{"Order", order}, {"Speed", speed}, {"Time", time}, {"XY", xy}, {"UnitLabel", "km/h"}};
+}
+
+// Two points about 1.11 km and 75 minutes apart, stored out of order.
+const QVariantMap TwoPointRoute{{"p1", record(2, "30", "14.06.2024 09:30", "29.0,41.01")},
+                                {"p2", record(1, "10", "14.06.2024 08:15", "29.0,41.0")}};
+
+QString shownFigures(RouteListViewController *list, int row)
+{
+    auto *cell = qobject_cast<RouteListTableViewCell *>(list->cellForRow(list->tableView, row));
+    return cell ? cell->recordDetailLabel->text() : QString();
 }
 
 QStringList shownTitles(RouteListViewController *list)
@@ -50,6 +67,11 @@ private slots:
     void deletingRemovesExactlyThatRoute();
     void failedDeleteKeepsTheListAndSaysSo();
     void failedReadHidesTheOverlayAndSaysSo();
+    void routeWithoutSummaryIsSummarisedAndStored();
+    void storedSummaryIsWhatTheRowShows_data();
+    void storedSummaryIsWhatTheRowShows();
+    void rowFigures_data();
+    void rowFigures();
     void openingARouteHandsItToTheDetail_data();
     void openingARouteHandsItToTheDetail();
 
@@ -164,8 +186,90 @@ void RouteListTest::deletingRemovesExactlyThatRoute()
     storedLeft.sort();
     expectedLeft.sort();
     QCOMPARE(storedLeft, expectedLeft);
+    // The summaries the list wrote went with their routes.
+    QCOMPARE(RouteArchiveFixture::storedValue(RouteArchiveFixture::summaries()).toMap().keys(), expectedLeft);
     if (left.isEmpty())
         QCOMPARE(emptyMessage(list->tableView), QStringLiteral("Your route will be in here"));
+}
+
+void RouteListTest::routeWithoutSummaryIsSummarisedAndStored()
+{
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Trip", TwoPointRoute}}));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    const QVariant stored = RouteArchiveFixture::storedValue(RouteArchiveFixture::summaries().child("1718352000-Trip"));
+    const std::optional<RouteSummary> summary = RouteSummary::fromValue(stored);
+    QVERIFY(summary);
+    QCOMPARE(summary->points, 2);
+    QCOMPARE(qRound(summary->distanceMetres), 1111);
+    QCOMPARE(summary->startTime, QStringLiteral("14.06.2024 08:15"));
+    QCOMPARE(summary->endTime, QStringLiteral("14.06.2024 09:30"));
+    QCOMPARE(summary->minSpeed, 10);
+    QCOMPARE(summary->avgSpeed(), 20);
+    QCOMPARE(summary->maxSpeed, 30);
+    QCOMPARE(summary->unit, QStringLiteral("km/h"));
+    QVERIFY2(shownFigures(list, 0).endsWith(QStringLiteral(" · 1.11 km · 1 h 15 min")), qPrintable(shownFigures(list, 0)));
+}
+
+// The list shows a stored summary as it stands, without reading the points behind it; one that
+// does not read as a summary is built again from the points and replaced.
+void RouteListTest::storedSummaryIsWhatTheRowShows_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("distance");
+    QTest::newRow("whole summary") << QVariant(QVariantMap{{"Points", 2}, {"Distance", 5000.0}, {"StartTime", "14.06.2024 08:15"},
+                                                           {"EndTime", "14.06.2024 08:45"}, {"MinSpeed", 1}, {"AvgSpeed", 2},
+                                                           {"MaxSpeed", 3}, {"UnitLabel", "km/h"}})
+                                   << "5.00 km";
+    QTest::newRow("distance missing") << QVariant(QVariantMap{{"Points", 2}, {"StartTime", "14.06.2024 08:15"},
+                                                              {"EndTime", "14.06.2024 08:45"}, {"MinSpeed", 1}, {"AvgSpeed", 2},
+                                                              {"MaxSpeed", 3}, {"UnitLabel", "km/h"}})
+                                      << "1.11 km";
+    QTest::newRow("not a map") << QVariant(QStringLiteral("summary")) << "1.11 km";
+}
+
+void RouteListTest::storedSummaryIsWhatTheRowShows()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, distance);
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Trip", TwoPointRoute}}));
+    QVERIFY(RouteArchiveFixture::store(RouteArchiveFixture::summaries().child("1718352000-Trip"), stored));
+    RouteListViewController *list = openList();
+    QVERIFY(list);
+    QVERIFY2(shownFigures(list, 0).contains(QStringLiteral(" · ") + distance + QStringLiteral(" · ")), qPrintable(shownFigures(list, 0)));
+    const QVariant now = RouteArchiveFixture::storedValue(RouteArchiveFixture::summaries().child("1718352000-Trip"));
+    QVERIFY(RouteSummary::fromValue(now));
+}
+
+void RouteListTest::rowFigures_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("endTime");
+    QTest::addColumn<QString>("figures");
+    QTest::newRow("en km") << "en" << "km/h" << "14.06.2024 09:30" << "6/14/24 8:15 AM · 1.25 km · 1 h 15 min";
+    QTest::newRow("en miles") << "en" << "mph" << "14.06.2024 09:30" << "6/14/24 8:15 AM · 0.78 mi · 1 h 15 min";
+    QTest::newRow("tr km") << "tr" << "km/h" << "14.06.2024 09:30" << "14.06.2024 08:15 · 1,25 km · 1 sa 15 dk";
+    QTest::newRow("over a day") << "en" << "km/h" << "15.06.2024 10:20" << "6/14/24 8:15 AM · 1.25 km · 26 h 5 min";
+    QTest::newRow("end unreadable") << "en" << "km/h" << "later" << "6/14/24 8:15 AM · 1.25 km";
+}
+
+void RouteListTest::rowFigures()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, unit);
+    QFETCH(QString, endTime);
+    QFETCH(QString, figures);
+    const QString before = Bundle::main().language();
+    const auto restore = qScopeGuard([before] { Bundle::main().setLanguage(before); });
+    Bundle::main().setLanguage(language);
+    RouteSummary summary;
+    summary.points = 2;
+    summary.distanceMetres = 1250;
+    summary.startTime = QStringLiteral("14.06.2024 08:15");
+    summary.endTime = endTime;
+    QCOMPARE(routeRowFigures(summary, unit), figures);
+    QCOMPARE(routeRowFigures(RouteSummary(), unit), QString());
 }
 
 void RouteListTest::failedDeleteKeepsTheListAndSaysSo()

@@ -1,10 +1,12 @@
 #include "routes/RouteCoordinates.h"
 #include "routes/RouteDuration.h"
 #include "routes/RouteGpx.h"
-#include "routes/RoutePoints.h"
+#include "screenkit/RoutePoints.h"
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
 #include "routes/SpeedProfile.h"
+#include "screenkit/PointRecordReader.h"
+#include "screenkit/RouteSummary.h"
 #include "platform/location/CLLocation.h"
 
 #include <QTest>
@@ -45,7 +47,7 @@ QString xy(const CLLocationCoordinate2D &position)
 // A point as reading its record gives it: with the position its XY text holds, if any.
 DrawLine point(qint64 order, qint64 speed, const QString &time, const QString &xyText)
 {
-    return DrawLine{order, speed, time, xyText, RouteCoordinates::fromXY(xyText)};
+    return DrawLine{order, speed, time, xyText, PointRecordReader::position(xyText)};
 }
 
 }
@@ -73,6 +75,8 @@ private slots:
     void duration_data();
     void duration();
     void gpxTrackKeepsEachPointsTimeAndSpeed();
+    void summaryEqualsTheDetailsFigures_data();
+    void summaryEqualsTheDetailsFigures();
     void speedProfileRunsAlongTheWay();
 };
 
@@ -140,7 +144,7 @@ void RouteStatisticsTest::routeThatIsNotADictionaryHasNoPoints()
 {
     QVERIFY(RoutePoints::parse(QVariant()).isEmpty());
     QVERIFY(RoutePoints::parse(QStringLiteral("route")).isEmpty());
-    QCOMPARE(RoutePoints::unit(QStringLiteral("route")), QStringLiteral("km/h"));
+    QCOMPARE(PointRecordReader::unitOfRoute(QStringLiteral("route")), QStringLiteral("km/h"));
 }
 
 void RouteStatisticsTest::sortByOrderIsStable()
@@ -180,7 +184,7 @@ void RouteStatisticsTest::unitComesFromTheFirstRecord()
     first.insert(QStringLiteral("UnitLabel"), firstUnit);
     QVariantMap second = goodRecord(1);
     second.insert(QStringLiteral("UnitLabel"), QStringLiteral("km/h"));
-    QCOMPARE(RoutePoints::unit(QVariantMap{{"a", first}, {"b", second}}), unit);
+    QCOMPARE(PointRecordReader::unitOfRoute(QVariantMap{{"a", first}, {"b", second}}), unit);
 }
 
 void RouteStatisticsTest::speedFigures_data()
@@ -242,7 +246,7 @@ void RouteStatisticsTest::positionsFromXY()
     QFETCH(bool, reads);
     QFETCH(double, latitude);
     QFETCH(double, longitude);
-    const std::optional<CLLocationCoordinate2D> coordinate = RouteCoordinates::fromXY(xy);
+    const std::optional<CLLocationCoordinate2D> coordinate = PointRecordReader::position(xy);
     QCOMPARE(coordinate.has_value(), reads);
     if (reads) {
         QCOMPARE(coordinate->latitude, latitude);
@@ -322,6 +326,54 @@ void RouteStatisticsTest::duration()
 
 // A point whose position does not read is left out without shifting the others' times and
 // speeds; a break of 20 m starts a new segment at the point that ended the last one.
+void RouteStatisticsTest::summaryEqualsTheDetailsFigures_data()
+{
+    QTest::addColumn<QVariantMap>("route");
+    QTest::addColumn<qint64>("points");
+    const RouteTrack::Coordinates way = northwardSteps({12.5, 40, 7.25, 1000.125, 3});
+    QVariantMap shuffled;
+    // Keys against the "Order": the summary goes by Order, as the detail does.
+    const int orders[] = {4, 1, 6, 3, 5, 2};
+    for (int i = 0; i < 6; ++i)
+        shuffled.insert(QStringLiteral("k%1").arg(i), record(orders[i], QString::number(orders[i] * 7 % 11),
+                                                             QStringLiteral("14.06.2024 08:%1").arg(10 + orders[i]),
+                                                             xy(way[orders[i] - 1])));
+    QTest::newRow("keys against the order") << shuffled << qint64(6);
+    QVariantMap gaps = shuffled;
+    gaps.insert("k1", record(1, "fast", "14.06.2024 07:00", "no position", "mph"));
+    gaps.insert("k9", QStringLiteral("not a record"));
+    QTest::newRow("unreadable speed and position, a stray leaf") << gaps << qint64(6);
+    QTest::newRow("one point") << QVariantMap{{"a", goodRecord(1, "12")}} << qint64(1);
+    QTest::newRow("equal orders") << QVariantMap{{"a", record(1, "5", "14.06.2024 08:15", xy(way[0]))},
+                                                 {"b", record(1, "9", "14.06.2024 08:20", xy(way[3]))},
+                                                 {"c", record(1, "2", "14.06.2024 08:25", xy(way[1]))}}
+                                  << qint64(3);
+}
+
+// What the list shows from a summary is what the detail shows from the points: the same
+// distance to the last bit, the same speeds, times and unit.
+void RouteStatisticsTest::summaryEqualsTheDetailsFigures()
+{
+    QFETCH(QVariantMap, route);
+    QFETCH(qint64, points);
+    QList<DrawLine> sorted = RoutePoints::parse(route);
+    RoutePoints::sortByOrder(sorted);
+    const RouteSummary summary = RouteSummary::ofRecords(route);
+    QCOMPARE(summary.points, points);
+    QCOMPARE(summary.distanceMetres, RouteTrack::of(RouteCoordinates::of(sorted)).distanceMetres);
+    const SpeedFigures figures = SpeedFigures::of(sorted);
+    QCOMPARE(summary.minSpeed, figures.min);
+    QCOMPARE(summary.avgSpeed(), figures.avg);
+    QCOMPARE(summary.maxSpeed, figures.max);
+    QCOMPARE(summary.startTime, sorted.first().Time);
+    QCOMPARE(summary.endTime, sorted.last().Time);
+    QCOMPARE(summary.unit, PointRecordReader::unitOfRoute(route));
+    // And it reads back as it was written.
+    const std::optional<RouteSummary> stored = RouteSummary::fromValue(summary.toValue());
+    QVERIFY(stored);
+    QCOMPARE(stored->toValue(), summary.toValue());
+}
+
 void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
 {
     const RouteTrack::Coordinates at = northwardSteps({10, 20});

@@ -1,7 +1,7 @@
+#include "app/AppDelegate.h"
 #include "app/SceneRegistry.h"
 #include "menu/kReviewMe.h"
 #include "screenkit/StoredNames.h"
-#include "speedometer/MapBuilder.h"
 #include "speedometer/MapViewController.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/UserDefaults.h"
@@ -66,7 +66,7 @@ void ReviewPromptTest::mapScreenAsksOnceTwoLoadsWereCounted()
     QVERIFY(!Database::configure(QStringLiteral("embedded")));
     UserDefaults::standard().setInteger(DefaultsKeys::LaunchCount, stored);
     const int requestsBefore = SKStoreReviewController::requestCount();
-    std::unique_ptr<MapViewController> map(MapBuilder::make());
+    std::unique_ptr<MapViewController> map(makeMapScreen());
     map->loadViewIfNeeded();
     QCOMPARE(SKStoreReviewController::requestCount() > requestsBefore, asks);
 }

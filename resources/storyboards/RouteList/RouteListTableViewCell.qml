@@ -1,7 +1,7 @@
 import QtQuick
 import "qrc:/ui"
 
-// A route row: the fixed caption above the route's name.
+// A route row: the fixed caption above the route's name, then its start, distance and duration.
 Item {
     id: root
     property var cell: null
@@ -13,5 +13,6 @@ Item {
         spacing: 4
         KitLabel { width: parent.width; height: 18; view: root.o.recordNameLabel || null }
         KitLabel { width: parent.width; height: 26; view: root.o.recordTitleLabel || null }
+        KitLabel { width: parent.width; height: 18; view: root.o.recordDetailLabel || null }
     }
 }

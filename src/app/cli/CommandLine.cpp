@@ -115,7 +115,7 @@ const QStringList kEveryCommandsOptions = {QStringLiteral("--data-dir"), QString
 const QHash<QString, Command> &commands()
 {
     static const QHash<QString, Command> table = {
-        {QString(), {{QStringLiteral("--gps")}, {}, noArguments}},
+        {QString(), {{QStringLiteral("--gps"), QStringLiteral("--speedup")}, {}, noArguments}},
         {QStringLiteral("drive"),
          {{QStringLiteral("--gps"), QStringLiteral("--record"), QStringLiteral("--keep-recording"),
            QStringLiteral("--unit"), QStringLiteral("--speedup")},

@@ -1,5 +1,7 @@
 #include "DispatchQueue.h"
 
+#include "HandOffClock.h"
+
 #include <QCoreApplication>
 #include <QFuture>
 #include <QDeadlineTimer>
@@ -39,8 +41,10 @@ void DispatchQueue::asyncAfter(int milliseconds, Work work)
         return;
     }
     // A single-shot timer needs a thread with an event loop: post it to the main thread first.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [milliseconds, work = std::move(work)] {
-        QTimer::singleShot(milliseconds, QCoreApplication::instance(), work);
+    // Delayed main-queue work is a hand-off between screens, timed on the hand-off clock.
+    const int wallMilliseconds = int(HandOffClock::wallTime(milliseconds));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [wallMilliseconds, work = std::move(work)] {
+        QTimer::singleShot(wallMilliseconds, QCoreApplication::instance(), work);
     }, Qt::QueuedConnection);
 }
 

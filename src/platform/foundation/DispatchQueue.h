@@ -14,6 +14,7 @@ public:
     static DispatchQueue &global();
 
     void async(Work work);
+    // On the main queue the delay is hand-off time (HandOffClock); on the global queue, wall time.
     void asyncAfter(int milliseconds, Work work);
     bool isMain() const { return m_isMain; }
 

@@ -2,6 +2,7 @@
 
 #include "DataDirectory.h"
 #include "DispatchQueue.h"
+#include "NotificationCenter.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -48,8 +49,16 @@ int PlatformPermissions::status(PermissionKind kind) const
 
 void PlatformPermissions::setStatus(PermissionKind kind, int status)
 {
+    const int before = this->status(kind);
     m_statuses.insert(kindName(kind), status);
     save();
+    if (status != before)
+        NotificationCenter::defaultCenter().post(changedNotification(kind));
+}
+
+QString PlatformPermissions::changedNotification(PermissionKind kind)
+{
+    return QStringLiteral("PlatformPermissionChanged.") + kindName(kind);
 }
 
 void PlatformPermissions::request(PermissionKind kind, const QString &detail, Answer answer)

@@ -23,7 +23,10 @@ public:
     static PlatformPermissions &shared();
 
     int status(PermissionKind kind) const;
+    // Stores the status; a change is posted as changedNotification(kind) to the default center,
+    // whoever made it (a prompt's answer, the settings page, a test).
     void setStatus(PermissionKind kind, int status);
+    static QString changedNotification(PermissionKind kind);
 
     // `detail` tells the prompt what is asked (for location "whenInUse" or "always").
     // The answer runs once, on the main thread, with the resulting status.

@@ -45,11 +45,8 @@ void CLLocationManager::requestAlwaysAuthorization()
 
 void CLLocationManager::requestAuthorization(const QString &detail)
 {
-    const int before = authorizationStatus();
-    PlatformPermissions::shared().request(PermissionKind::Location, detail, [before](int status) {
-        if (status != before)
-            LocationService::shared().authorizationChanged();
-    });
+    // An answer that changes the status reaches every manager through the location service.
+    PlatformPermissions::shared().request(PermissionKind::Location, detail, [](int) {});
 }
 
 void CLLocationManager::requestLocation()

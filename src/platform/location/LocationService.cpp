@@ -1,5 +1,7 @@
 #include "LocationService.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PlatformPermissions.h"
 #include "platform/location/CLLocationManager.h"
 
 #include <algorithm>
@@ -9,6 +11,14 @@ LocationService &LocationService::shared()
     // Never destroyed: managers and sources may outlive any static destruction order.
     static LocationService *service = new LocationService;
     return *service;
+}
+
+LocationService::LocationService()
+{
+    // However the answer changes (the prompt, the platform's settings page), the managers hear of
+    // it at once, and fixes start or stop with it.
+    NotificationCenter::defaultCenter().addObserver(this, PlatformPermissions::changedNotification(PermissionKind::Location),
+                                                    [this](const Notification &) { authorizationChanged(); });
 }
 
 void LocationService::setSource(std::unique_ptr<FixSource> source)

@@ -41,7 +41,7 @@ private:
         void operator()(QObject *object) const { object->deleteLater(); }
     };
 
-    LocationService() = default;
+    LocationService();
     void addManager(CLLocationManager *manager);
     void removeManager(CLLocationManager *manager);
     // Starts or pauses the source after a manager's wish or the authorisation changed.

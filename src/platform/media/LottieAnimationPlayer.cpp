@@ -1,5 +1,7 @@
 #include "LottieAnimationPlayer.h"
 
+#include "platform/foundation/HandOffClock.h"
+
 #include <QtMath>
 #include <utility>
 
@@ -50,14 +52,16 @@ QImage LottieAnimationPlayer::currentImage(const QSize &size) const
 void LottieAnimationPlayer::advance()
 {
     const int frameCount = m_animation->frameCount();
-    const int frame = m_startFrame + int(m_clock.elapsed() * m_animation->frameRate() / 1000.0);
+    const qint64 elapsed = HandOffClock::handOffTime(m_clock.elapsed());
+    // 64 bits: a loop may play for days, and faster than real time.
+    const qint64 frame = m_startFrame + qint64(elapsed * m_animation->frameRate() / 1000.0);
     if (m_loopMode == LoopMode::Loop) {
-        setCurrentFrame(frame % frameCount);
+        setCurrentFrame(int(frame % frameCount));
         return;
     }
     // A play-once ends when the last frame has been on screen for its full frame time.
     if (frame < frameCount) {
-        setCurrentFrame(frame);
+        setCurrentFrame(int(frame));
         return;
     }
     setCurrentFrame(frameCount - 1);

@@ -13,7 +13,7 @@ struct DrawLine
     qint64 Speed = 0;
     QString Time;
     QString XY;
-    // The position XY holds (RouteCoordinates::fromXY), read with the record; none when it does
+    // The position XY holds (PointRecordReader::position), read with the record; none when it does
     // not read as one.
     std::optional<CLLocationCoordinate2D> position;
 };

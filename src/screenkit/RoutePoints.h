@@ -14,10 +14,6 @@ namespace RoutePoints {
 // in text reads as 0.
 QList<DrawLine> parse(const QVariant &route);
 
-// The unit the route was recorded in, from its first record: "km/h" when that record's
-// "UnitLabel" is exactly "km/h", "mph" for any other text, "km/h" when there is none.
-QString unit(const QVariant &route);
-
 // Ascending by Order; points with equal Order keep their relative order.
 void sortByOrder(QList<DrawLine> &points);
 

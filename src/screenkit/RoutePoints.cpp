@@ -1,0 +1,55 @@
+#include "RoutePoints.h"
+
+#include "RecordRanges.h"
+#include "PointRecordReader.h"
+#include "platform/foundation/DispatchQueue.h"
+
+#include <QThread>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Below this many records a route is read on one thread: starting others costs more.
+constexpr qsizetype recordsPerThread = 4096;
+}
+
+namespace RoutePoints {
+
+QList<DrawLine> parse(const QVariant &route)
+{
+    if (route.typeId() != QMetaType::QVariantMap)
+        return {};
+    // Walking the tree of records and reading them, their positions most of all, is shared
+    // among the cores: each reads a range of keys into a list of its own.
+    const auto &records = *static_cast<const QVariantMap *>(route.constData());
+    const QList<QVariantMap::const_iterator> bounds = RecordRanges::bounds(
+        records, std::clamp<qsizetype>(records.size() / recordsPerThread, 1, QThread::idealThreadCount()));
+    std::vector<QList<DrawLine>> ranges(size_t(std::max<qsizetype>(bounds.size() - 1, 0)));
+    DispatchQueue::concurrentPerform(qsizetype(ranges.size()), 1, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype range = begin; range < end; ++range) {
+            QList<DrawLine> &points = ranges[size_t(range)];
+            points.reserve(records.size() / qsizetype(ranges.size()) + 1);
+            for (auto record = bounds[range]; record != bounds[range + 1]; ++record) {
+                if (std::optional<DrawLine> point = PointRecordReader::point(*record))
+                    points.append(std::move(*point));
+            }
+        }
+    });
+    if (ranges.empty())
+        return {};
+    QList<DrawLine> points = std::move(ranges.front());
+    for (size_t range = 1; range < ranges.size(); ++range)
+        std::move(ranges[range].begin(), ranges[range].end(), std::back_inserter(points));
+    return points;
+}
+
+void sortByOrder(QList<DrawLine> &points)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const DrawLine &a, const DrawLine &b) { return a.Order < b.Order; });
+}
+
+}
