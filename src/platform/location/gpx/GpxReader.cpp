@@ -50,6 +50,10 @@ std::optional<CLLocation> GpxReader::next()
 
 std::optional<CLLocation> GpxReader::take(const GpxTrackPoint &point)
 {
+    if (!point.hasFix) {
+        ++m_counts.withoutFix;
+        return std::nullopt;
+    }
     if (!point.hasPosition) {
         ++m_counts.corruptLines;
         return std::nullopt;
