@@ -59,6 +59,7 @@ private slots:
     void gpxExportFailuresAreReported();
     void importStoresATrackAsRecorded();
     void importExportImportKeepsTheRecords();
+    void importKeepsWhatAReplayShows();
     void importRefusesWhatItCannotStore_data();
     void importRefusesWhatItCannotStore();
 
@@ -315,6 +316,38 @@ void RoutesCommandTest::importExportImportKeepsTheRecords()
     QCOMPARE(recordsIn(routesIn(second.path())), records);
 }
 
+// Import and replay read a file alike: a point from 1970 or 2079 is untimed, a point without a
+// fix is no reading, and a speed worked out from a jump no car makes is unknown (shown as 0).
+void RoutesCommandTest::importKeepsWhatAReplayShows()
+{
+    const auto point = [](const char *latitude, const char *time, const char *more = "") {
+        return QStringLiteral("<trkpt lat=\"%1\" lon=\"13\"><time>%2</time>%3</trkpt>").arg(latitude, time, more);
+    };
+    const QString track = point("45.0000", "2024-06-14T20:50:00Z", "<speed>5</speed>")
+                        + point("45.0003", "1970-01-01T00:00:00Z")
+                        + point("45.0006", "2024-06-14T20:50:10Z", "<speed>55</speed><fix>none</fix>")
+                        + point("45.0009", "2024-06-14T20:50:20Z")   // 100 m in 20 s from the first
+                        + point("45.0300", "2024-06-14T20:50:21Z")   // 3 km in a second
+                        + point("45.0303", "2079-06-14T20:50:22Z");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("odd.gpx");
+    writeFile(path, ("<gpx version=\"1.1\"><trk><name>Odd</name><trkseg>" + track + "</trkseg></trk></gpx>").toUtf8());
+
+    const TachoraRun imported = runTachora(dir.path(), {"import", path});
+    QVERIFY2(imported.status == 0, imported.err.constData());
+    QStringList stored;
+    for (const QVariant &record : recordsIn(routesIn(dir.path())))
+        stored << record.toMap().value("XY").toString() + ' ' + record.toMap().value("Speed").toString();
+    QCOMPARE(stored, (QStringList{"13.0,45.0 18", "13.0,45.0009 18", "13.0,45.03 0"}));
+
+    const TachoraRun replayed = runTachora(dir.path(), {"drive", "--gps", "gpx:" + path, "--speedup", "0"});
+    QVERIFY2(replayed.status == 0, replayed.err.constData());
+    QStringList shown;
+    for (const QByteArray &line : replayed.out.trimmed().split('\n'))
+        shown << QJsonDocument::fromJson(line).object().value("speed").toString();
+    QCOMPARE(shown, (QStringList{"18", "18", "0"}));
+}
+
 void RoutesCommandTest::importRefusesWhatItCannotStore_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -325,7 +358,7 @@ void RoutesCommandTest::importRefusesWhatItCannotStore_data()
     QTest::newRow("cut off") << smallTrip().left(400) << QStringList() << QByteArray("is not a GPX file");
     QTest::newRow("no timed points")
         << QByteArray("<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
-        << QStringList() << QByteArray("no track points with a time");
+        << QStringList() << QByteArray("no timed track points");
     QTest::newRow("a name a key cannot hold") << smallTrip() << QStringList{"--name", "a/b"}
                                               << QByteArray("A name cannot contain");
     QTest::newRow("no file") << QByteArray() << QStringList() << QByteArray("cannot read");
