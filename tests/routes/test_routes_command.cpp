@@ -156,7 +156,8 @@ void RoutesCommandTest::badRowsAreRefused()
 
 // A real car log replayed and recorded through the map screen, then read back through the
 // archive: the detail's distance agrees with the recorder's own count, and its GPX export holds
-// what the detail draws.
+// each record once. Replayed again into the same route (a resume after a crash), the export
+// starts a second segment where the second run begins.
 void RoutesCommandTest::replayedRealDriveShowsItsTrack()
 {
     const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
@@ -182,31 +183,37 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
     QVERIFY(shown.value("min").toString().toInt() <= shown.value("avg").toString().toInt());
     QVERIFY(shown.value("avg").toString().toInt() <= shown.value("max").toString().toInt());
 
-    // Exported and read back: the detail's segments, and along them every recorded position in
-    // its order (a break starts the next segment at the point that ended the last one).
     const QString path = dir.filePath("visnjan.gpx");
-    const TachoraRun exported = runTachora(dir.path(), {"route", "0", "--gpx", path});
-    QVERIFY2(exported.status == 0, exported.err.constData());
-    const GpxTrack gpx = readGpx(path);
-    QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
-    QJsonArray sizes;
-    QList<CLLocationCoordinate2D> positions;
-    for (const QList<GpxTrackPoint> &segment : gpx.segments) {
-        sizes.append(segment.size());
-        for (const GpxTrackPoint &point : segment) {
-            QVERIFY(point.time.isValid() && point.speed);
-            if (positions.isEmpty() || !(positions.last() == point.coordinate))
-                positions.append(point.coordinate);
+    const auto exportedSegments = [&]() -> QList<qsizetype> {
+        const TachoraRun exported = runTachora(dir.path(), {"route", "0", "--gpx", path});
+        if (exported.status != 0)
+            return {-1};
+        const GpxTrack gpx = readGpx(path);
+        const QVariantList records = recordsIn(routesIn(dir.path()));
+        QList<qsizetype> sizes;
+        qsizetype at = 0;
+        for (const QList<GpxTrackPoint> &segment : gpx.segments) {
+            sizes.append(segment.size());
+            for (const GpxTrackPoint &point : segment) {
+                const QStringList xy = records.value(at++).toMap().value("XY").toString().split(',');
+                if (!point.time.isValid() || !point.speed || xy.size() != 2
+                    || std::abs(point.coordinate.longitude - xy[0].toDouble()) > 1e-7
+                    || std::abs(point.coordinate.latitude - xy[1].toDouble()) > 1e-7)
+                    return {-2};
+            }
         }
-    }
-    QCOMPARE(sizes, shown.value("segments").toArray());
-    const QVariantList records = recordsIn(routesIn(dir.path()));
-    QCOMPARE(positions.size(), records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QStringList xy = records[i].toMap().value("XY").toString().split(',');
-        QVERIFY(std::abs(positions[i].longitude - xy[0].toDouble()) < 1e-7);
-        QVERIFY(std::abs(positions[i].latitude - xy[1].toDouble()) < 1e-7);
-    }
+        return at == records.size() ? sizes : QList<qsizetype>{-3};
+    };
+    // Stops of up to two minutes are no break: one segment, every record once, in Order.
+    const qsizetype firstRun = recordsIn(routesIn(dir.path())).size();
+    QCOMPARE(exportedSegments(), QList<qsizetype>{firstRun});
+    // The same log again: the resumed run's times start eight minutes before the last record's.
+    const TachoraRun resumed = runTachora(dir.path(), {"drive", "--gps", "gpx:" + log, "--speedup", "1000"});
+    QVERIFY2(resumed.status == 0, resumed.err.constData());
+    const qsizetype secondRun = recordsIn(routesIn(dir.path())).size() - firstRun;
+    QVERIFY(secondRun >= 2);
+    QCOMPARE(exportedSegments(), (QList<qsizetype>{firstRun, secondRun}));
+    const GpxTrack gpx = readGpx(path);
 
     for (bool withTracks : {false, true}) {
         const std::optional<GpsBabel::Run> babel = GpsBabel::readGpx(path, withTracks);
@@ -219,8 +226,8 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
     }
 }
 
-// The mph route of two points: one segment, times from local to UTC, mph back to metres per second
-// by the readout's own factor (km/h = mph x 1.6).
+// The mph route of two points 75 minutes apart: a segment each, times from local to UTC, mph back
+// to metres per second by the readout's own factor (km/h = mph x 1.6).
 void RoutesCommandTest::routeExportsGpxThroughTheShareSheet()
 {
     QTemporaryDir out;
@@ -231,10 +238,10 @@ void RoutesCommandTest::routeExportsGpxThroughTheShareSheet()
     const GpxTrack gpx = readGpx(path);
     QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
     QCOMPARE(gpx.name, QStringLiteral("1718352000-Morning"));
-    QCOMPARE(gpx.segments.size(), 1);
-    QCOMPARE(gpx.segments[0].size(), 2);
+    QCOMPARE(gpx.segments.size(), 2);
+    QCOMPARE(gpx.pointCount(), 2);
     const GpxTrackPoint &first = gpx.segments[0][0];
-    const GpxTrackPoint &last = gpx.segments[0][1];
+    const GpxTrackPoint &last = gpx.segments[1][0];
     QCOMPARE(first.coordinate, (CLLocationCoordinate2D{41.01, 29.0}));
     QCOMPARE(last.coordinate, (CLLocationCoordinate2D{41.0, 29.0}));
     const auto local = [](const char *text) {
