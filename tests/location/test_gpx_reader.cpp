@@ -64,12 +64,12 @@ private slots:
     {
         QFETCH(QByteArray, header);
         const RecordedFixes recorded = readGpx(
-            header
-            + "<trk><name>Tunnel</name><trkseg>"
-              "<trkpt lat=\"0\" lon=\"0\"><time>2024-03-15T12:00:00Z</time><fix>3d</fix></trkpt>"
-              "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-03-15T12:00:10Z</time><speed>55</speed><fix> none </fix></trkpt>"
-              "<trkpt lat=\"0\" lon=\"0.002\"><time>2024-03-15T12:00:20Z</time><fix>2d</fix></trkpt>"
-              "</trkseg></trk></gpx>");
+            header +
+            "<trk><name>Tunnel</name><trkseg>"
+            "<trkpt lat=\"0\" lon=\"0\"><time>2024-03-15T12:00:00Z</time><fix>3d</fix></trkpt>"
+            "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-03-15T12:00:10Z</time><speed>55</speed><fix> none </fix></trkpt>"
+            "<trkpt lat=\"0\" lon=\"0.002\"><time>2024-03-15T12:00:20Z</time><fix>2d</fix></trkpt>"
+            "</trkseg></trk></gpx>");
         QVERIFY2(recorded.error.isEmpty(), qPrintable(recorded.error));
         QCOMPARE(recorded.counts.withoutFix, 1);
         QCOMPARE(recorded.fixes.size(), 2);

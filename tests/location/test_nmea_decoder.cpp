@@ -196,8 +196,8 @@ private slots:
         QTest::newRow("latitude over 90 is corrupt")
             << QByteArray("GPRMC,120000,A,9100.0,N,01131.0,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
         QTest::newRow("a hair over 90 is corrupt")
-            << QByteArray("GPRMC,120000,A,9000.00000000000000000001,N,01131.0,E,0,0,150324,,,A") << false << 0.0
-            << 0.0 << QDateTime();
+            << QByteArray("GPRMC,120000,A,9000.00000000000000000001,N,01131.0,E,0,0,150324,,,A") << false << 0.0 << 0.0
+            << QDateTime();
         QTest::newRow("longitude over 180 is corrupt")
             << QByteArray("GPRMC,120000,A,4807.0,N,18000.0001,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
         QTest::newRow("31 decimals are line noise")
@@ -206,8 +206,8 @@ private slots:
         QTest::newRow("trailing zeros and leading zeros add nothing")
             << QByteArray("GPRMC,120000,A,003330.0000000000000000000000000000000000000000,S,07030.,W,0,0,150324,,,A")
             << true << -33.5 << -70.5 << noon;
-        QTest::newRow("minutes without degrees") << QByteArray("GPRMC,120000,A,30,N,.6,E,0,0,150324,,,A") << true
-                                                 << 0.5 << 0.01 << noon;
+        QTest::newRow("minutes without degrees")
+            << QByteArray("GPRMC,120000,A,30,N,.6,E,0,0,150324,,,A") << true << 0.5 << 0.01 << noon;
         QTest::newRow("a sign or exponent is corrupt")
             << QByteArray("GPRMC,120000,A,+4807.0,N,1.1e3,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
         QTest::newRow("speed that is not a number")
@@ -270,9 +270,10 @@ private slots:
                 state ^= state >> 7;
                 state ^= state << 17;
                 const int decimals = 4 + int(state % 6);
-                const QByteArray fraction = QByteArray::number(state % quint64(std::pow(10, decimals)))
-                                                .rightJustified(decimals, '0');
-                const QByteArray field = QByteArray::number(degrees * 100 + minute).rightJustified(5, '0') + '.' + fraction;
+                const QByteArray fraction =
+                    QByteArray::number(state % quint64(std::pow(10, decimals))).rightJustified(decimals, '0');
+                const QByteArray field =
+                    QByteArray::number(degrees * 100 + minute).rightJustified(5, '0') + '.' + fraction;
                 const std::optional<double> read = NmeaAngle::degrees(field, 180);
                 QVERIFY2(read && isNearest(*read, exactDegrees(field)), field.constData());
             }

@@ -98,8 +98,8 @@ private slots:
                    + "<trkpt lat=\"0\" lon=\"0\"></trkpt>" + trackPoint("0", "1980-01-06T00:00:00Z"))
             << QStringList{"00:00:00"} << QList<double>{-1} << 0 << 3 << QString();
         QTest::newRow("GPX: a point dated 2079")
-            << gpx(trackPoint("0", "2024-03-15T12:00:00Z") + trackPoint("0.0001", "2079-03-15T12:00:01Z")
-                   + trackPoint("0.0002", "2024-03-15T12:00:02Z"))
+            << gpx(trackPoint("0", "2024-03-15T12:00:00Z") + trackPoint("0.0001", "2079-03-15T12:00:01Z") +
+                   trackPoint("0.0002", "2024-03-15T12:00:02Z"))
             << QStringList{"12:00:00", "12:00:02"} << QList<double>{-1, 11.1319} << 0 << 1 << QString();
         QTest::newRow("GPX: no timed track points")
             << gpx(trackPoint("0", "1970-01-01T00:00:00Z") + "<trkpt lat=\"0\" lon=\"0\"/>") << QStringList()

@@ -331,9 +331,9 @@ void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
         point(1, 16, QStringLiteral("14.06.2024 23:50"), xy(at[0])),
         point(2, 99, QStringLiteral("14.06.2024 23:55"), QStringLiteral("nowhere")),
         point(3, 32, QStringLiteral("14.06.2024 23:55"), xy(at[1])),
-        point(4, 48, QStringLiteral("14.06.2024 23:55"), xy(at[2])),  // 20 m on
+        point(4, 48, QStringLiteral("14.06.2024 23:55"), xy(at[2])), // 20 m on
         point(5, 40, QStringLiteral("not a time"), xy(at[3])),
-        point(6, 24, QStringLiteral("15.06.2024 00:01"), xy(at[4])),  // six minutes after 23:55
+        point(6, 24, QStringLiteral("15.06.2024 00:01"), xy(at[4])), // six minutes after 23:55
     };
     const GpxTrack km = RouteGpx::track(points, QStringLiteral("km/h"), QStringLiteral("Night"));
     QCOMPARE(km.name, QStringLiteral("Night"));

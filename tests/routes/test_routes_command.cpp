@@ -196,9 +196,9 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
             sizes.append(segment.size());
             for (const GpxTrackPoint &point : segment) {
                 const QStringList xy = records.value(at++).toMap().value("XY").toString().split(',');
-                if (!point.time.isValid() || !point.speed || xy.size() != 2
-                    || std::abs(point.coordinate.longitude - xy[0].toDouble()) > 1e-7
-                    || std::abs(point.coordinate.latitude - xy[1].toDouble()) > 1e-7)
+                if (!point.time.isValid() || !point.speed || xy.size() != 2 ||
+                    std::abs(point.coordinate.longitude - xy[0].toDouble()) > 1e-7 ||
+                    std::abs(point.coordinate.latitude - xy[1].toDouble()) > 1e-7)
                     return {-2};
             }
         }
@@ -330,12 +330,12 @@ void RoutesCommandTest::importKeepsWhatAReplayShows()
     const auto point = [](const char *latitude, const char *time, const char *more = "") {
         return QStringLiteral("<trkpt lat=\"%1\" lon=\"13\"><time>%2</time>%3</trkpt>").arg(latitude, time, more);
     };
-    const QString track = point("45.0000", "2024-06-14T20:50:00Z", "<speed>5</speed>")
-                        + point("45.0003", "1970-01-01T00:00:00Z")
-                        + point("45.0006", "2024-06-14T20:50:10Z", "<speed>55</speed><fix>none</fix>")
-                        + point("45.0009", "2024-06-14T20:50:20Z")   // 100 m in 20 s from the first
-                        + point("45.0300", "2024-06-14T20:50:21Z")   // 3 km in a second
-                        + point("45.0303", "2079-06-14T20:50:22Z");
+    const QString track = point("45.0000", "2024-06-14T20:50:00Z", "<speed>5</speed>") +
+                          point("45.0003", "1970-01-01T00:00:00Z") +
+                          point("45.0006", "2024-06-14T20:50:10Z", "<speed>55</speed><fix>none</fix>") +
+                          point("45.0009", "2024-06-14T20:50:20Z")   // 100 m in 20 s from the first
+                          + point("45.0300", "2024-06-14T20:50:21Z") // 3 km in a second
+                          + point("45.0303", "2079-06-14T20:50:22Z");
     QTemporaryDir dir;
     const QString path = dir.filePath("odd.gpx");
     writeFile(path, ("<gpx version=\"1.1\"><trk><name>Odd</name><trkseg>" + track + "</trkseg></trk></gpx>").toUtf8());

@@ -86,9 +86,9 @@ int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err
         return 1;
     }
     // A track without a name of its own is named after its file.
-    const QString name = !line.name.isEmpty()         ? line.name
-                       : !reader.trackName().isEmpty() ? reader.trackName()
-                                                       : QFileInfo(path).completeBaseName();
+    const QString name = !line.name.isEmpty()            ? line.name
+                         : !reader.trackName().isEmpty() ? reader.trackName()
+                                                         : QFileInfo(path).completeBaseName();
     const GpxRouteImport route = GpxRouteImport::of(recorded.fixes, name, showsKilometresPerHour());
     if (!route.error.isEmpty()) {
         err << "tachora: " << path << ": " << route.error << '\n';

@@ -35,8 +35,8 @@ inline constexpr qint64 kMaxSecondsAheadOfMachineClock = 24 * 3600;
 // fixes themselves).
 inline bool isFixTime(const QDateTime &time)
 {
-    return time.isValid() && time >= gpsTimeStart()
-        && time <= QDateTime::currentDateTimeUtc().addSecs(kMaxSecondsAheadOfMachineClock);
+    return time.isValid() && time >= gpsTimeStart() &&
+           time <= QDateTime::currentDateTimeUtc().addSecs(kMaxSecondsAheadOfMachineClock);
 }
 
 } // namespace ReadingLimits

@@ -48,7 +48,7 @@ private:
     QXmlStreamReader m_xml;
     QString m_trackName;
     int m_tracksEntered = 0;
-    bool m_inTrackHeader = false; // in the first <trk>, before its first segment
+    bool m_inTrackHeader = false;         // in the first <trk>, before its first segment
     std::optional<CLLocation> m_previous; // in the same segment
     RepeatedFixFilter m_repeats;
     FixReadCounts m_counts;

@@ -14,7 +14,7 @@ namespace {
 
 using Wide = unsigned __int128;
 
-constexpr int kMaxDecimals = 30;  // 180 x 60 x 10^30 needs 113 bits, within 128
+constexpr int kMaxDecimals = 30; // 180 x 60 x 10^30 needs 113 bits, within 128
 constexpr int kMantissaBits = 53;
 
 struct Digits

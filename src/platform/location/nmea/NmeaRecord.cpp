@@ -69,8 +69,8 @@ QDate date(QByteArrayView text)
 }
 
 // "ddmm.mmmm" with hemisphere "N"/"S", or "dddmm.mmmm" with "E"/"W", to signed degrees.
-std::optional<double> angle(QByteArrayView text, QByteArrayView hemisphere, const char *positive,
-                            const char *negative, int limit)
+std::optional<double> angle(QByteArrayView text, QByteArrayView hemisphere, const char *positive, const char *negative,
+                            int limit)
 {
     const auto degrees = NmeaAngle::degrees(text, limit);
     const bool isPositive = hemisphere == positive;
