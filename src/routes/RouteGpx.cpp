@@ -1,11 +1,15 @@
 #include "RouteGpx.h"
 
-#include "RouteTrack.h"
+#include <cstdlib>
 
 namespace {
 
 constexpr double KilometresPerHourPerMetrePerSecond = 3.6;
 constexpr double KilometresPerMile = 1.6;
+// The records do not mark where a recording was resumed (after a stop or a crash): their Order
+// runs on. What shows is the silence between two records, which the export takes as a break in
+// the logging when it is longer than this. A halt that long without moving 15 m breaks the same.
+constexpr qint64 MaxSecondsWithinSegment = 5 * 60;
 
 double metresPerSecond(qint64 speed, const QString &unit)
 {
@@ -13,14 +17,23 @@ double metresPerSecond(qint64 speed, const QString &unit)
     return kilometresPerHour / KilometresPerHourPerMetrePerSecond;
 }
 
-GpxTrackPoint pointOf(const DrawLine &line, const CLLocationCoordinate2D &coordinate, const QString &unit)
+// `line` has a position.
+GpxTrackPoint pointOf(const DrawLine &line, const QString &unit)
 {
     GpxTrackPoint point;
-    point.coordinate = coordinate;
+    point.coordinate = *line.position;
     point.hasPosition = true;
     point.time = QDateTime::fromString(line.Time, QStringLiteral("dd.MM.yyyy HH:mm")).toUTC();
     point.speed = metresPerSecond(line.Speed, unit);
     return point;
+}
+
+// Whether the logging broke between the last timed point and the next: their times lie more
+// than five minutes apart, either way (a resumed route can go on from an earlier clock). A point
+// without a time tells nothing and continues the segment.
+bool breaksBetween(const QDateTime &lastTime, const QDateTime &time)
+{
+    return lastTime.isValid() && time.isValid() && std::abs(lastTime.secsTo(time)) > MaxSecondsWithinSegment;
 }
 
 }
@@ -29,21 +42,18 @@ namespace RouteGpx {
 
 GpxTrack track(const QList<DrawLine> &points, const QString &unit, const QString &name)
 {
-    QList<const DrawLine *> located;
-    RouteTrack::Coordinates coordinates;
-    for (const DrawLine &line : points) {
-        if (line.position) {
-            located.append(&line);
-            coordinates.append(*line.position);
-        }
-    }
     GpxTrack gpx;
     gpx.name = name;
-    for (const QList<qsizetype> &run : RouteTrack::segmentIndexes(coordinates)) {
-        QList<GpxTrackPoint> segment;
-        for (qsizetype index : run)
-            segment.append(pointOf(*located[index], coordinates[index], unit));
-        gpx.segments.append(segment);
+    QDateTime lastTime;
+    for (const DrawLine &line : points) {
+        if (!line.position)
+            continue;
+        const GpxTrackPoint point = pointOf(line, unit);
+        if (gpx.segments.isEmpty() || breaksBetween(lastTime, point.time))
+            gpx.segments.emplaceBack();
+        gpx.segments.last().append(point);
+        if (point.time.isValid())
+            lastTime = point.time;
     }
     return gpx;
 }

@@ -51,6 +51,33 @@ private slots:
         QCOMPARE(recorded.counts.corruptLines, 1); // latitude 95
     }
 
+    // A point marked as taken without a fix carries the receiver's stale figures (here a speed
+    // and a jump of a kilometre): no reading, counted as such, and the next point's speed is
+    // measured from the last one with a fix.
+    void pointsWithoutAFixAreNoReadings_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("GPX 1.0") << QByteArray("<gpx version=\"1.0\" xmlns=\"http://www.topografix.com/GPX/1/0\">");
+        QTest::newRow("GPX 1.1") << QByteArray("<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">");
+    }
+    void pointsWithoutAFixAreNoReadings()
+    {
+        QFETCH(QByteArray, header);
+        const RecordedFixes recorded = readGpx(
+            header +
+            "<trk><name>Tunnel</name><trkseg>"
+            "<trkpt lat=\"0\" lon=\"0\"><time>2024-03-15T12:00:00Z</time><fix>3d</fix></trkpt>"
+            "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-03-15T12:00:10Z</time><speed>55</speed><fix> none </fix></trkpt>"
+            "<trkpt lat=\"0\" lon=\"0.002\"><time>2024-03-15T12:00:20Z</time><fix>2d</fix></trkpt>"
+            "</trkseg></trk></gpx>");
+        QVERIFY2(recorded.error.isEmpty(), qPrintable(recorded.error));
+        QCOMPARE(recorded.counts.withoutFix, 1);
+        QCOMPARE(recorded.fixes.size(), 2);
+        QCOMPARE(recorded.fixes[1].timestamp().time(), QTime(12, 0, 20));
+        QVERIFY2(std::abs(recorded.fixes[1].speed() - 2 * kEquatorLongitudeStep / 20) < 1e-4,
+                 qPrintable(QString::number(recorded.fixes[1].speed())));
+    }
+
     void reportsFilesItCannotRead_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -1,10 +1,60 @@
 #include "LocationTestSupport.h"
+#include "platform/location/nmea/NmeaAngle.h"
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "platform/location/nmea/NmeaWriter.h"
 
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 namespace {
+using Wide = unsigned __int128;
+
+// A coordinate field's value as the exact fraction numerator / denominator of degrees.
+struct ExactDegrees
+{
+    Wide numerator = 0;
+    Wide denominator = 1;
+};
+
+ExactDegrees exactDegrees(const QByteArray &field)
+{
+    const QList<QByteArray> parts = field.split('.');
+    const QByteArray decimals = parts.value(1);
+    ExactDegrees exact;
+    for (char digit : parts[0] + decimals)
+        exact.numerator = exact.numerator * 10 + Wide(digit - '0');
+    Wide scale = 1;
+    for (qsizetype i = 0; i < decimals.size(); ++i)
+        scale *= 10;
+    // ddmm.mmmm = dd x 100 + mm.mmmm; degrees = dd + mm.mmmm / 60.
+    const Wide hundredDegrees = exact.numerator / (100 * scale);
+    exact.numerator = hundredDegrees * 60 * scale + exact.numerator % (100 * scale);
+    exact.denominator = 60 * scale;
+    return exact;
+}
+
+// |value - exact| scaled by denominator x 2^-exponent, exactly; `value` is a whole multiple of 2^exponent.
+Wide scaledDistance(double value, const ExactDegrees &exact, int exponent)
+{
+    const Wide steps = Wide(std::ldexp(value, -exponent));
+    const Wide left = steps * exact.denominator;
+    const Wide right = exact.numerator << -exponent;
+    return left > right ? left - right : right - left;
+}
+
+// Whether `value` is the double nearest to `exact`: no closer than its neighbours on either side.
+bool isNearest(double value, const ExactDegrees &exact)
+{
+    const double below = std::nextafter(value, 0.0);
+    const double above = std::nextafter(value, 1000.0);
+    int exponent = 0;
+    std::frexp(below, &exponent);
+    exponent -= std::numeric_limits<double>::digits; // the spacing of the smallest of the three
+    const Wide distance = scaledDistance(value, exact, exponent);
+    return distance <= scaledDistance(below, exact, exponent) && distance <= scaledDistance(above, exact, exponent);
+}
+
 struct ExpectedFix
 {
     QTime time;
@@ -145,6 +195,21 @@ private slots:
             << QByteArray("GPRMC,120000,A,4860.0,N,01131.0,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
         QTest::newRow("latitude over 90 is corrupt")
             << QByteArray("GPRMC,120000,A,9100.0,N,01131.0,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
+        QTest::newRow("a hair over 90 is corrupt")
+            << QByteArray("GPRMC,120000,A,9000.00000000000000000001,N,01131.0,E,0,0,150324,,,A") << false << 0.0 << 0.0
+            << QDateTime();
+        QTest::newRow("longitude over 180 is corrupt")
+            << QByteArray("GPRMC,120000,A,4807.0,N,18000.0001,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
+        QTest::newRow("31 decimals are line noise")
+            << QByteArray("GPRMC,120000,A,4807.0000000000000000000000000000001,N,01131.0,E,0,0,150324,,,A") << false
+            << 0.0 << 0.0 << QDateTime();
+        QTest::newRow("trailing zeros and leading zeros add nothing")
+            << QByteArray("GPRMC,120000,A,003330.0000000000000000000000000000000000000000,S,07030.,W,0,0,150324,,,A")
+            << true << -33.5 << -70.5 << noon;
+        QTest::newRow("minutes without degrees")
+            << QByteArray("GPRMC,120000,A,30,N,.6,E,0,0,150324,,,A") << true << 0.5 << 0.01 << noon;
+        QTest::newRow("a sign or exponent is corrupt")
+            << QByteArray("GPRMC,120000,A,+4807.0,N,1.1e3,E,0,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
         QTest::newRow("speed that is not a number")
             << QByteArray("GPRMC,120000,A,4807.0,N,01131.0,E,nan,0,150324,,,A") << false << 0.0 << 0.0 << QDateTime();
         QTest::newRow("negative speed")
@@ -167,6 +232,52 @@ private slots:
         QCOMPARE(recorded.fixes[0].coordinate().latitude, latitude);
         QCOMPARE(recorded.fixes[0].coordinate().longitude, longitude);
         QCOMPARE(recorded.fixes[0].timestamp(), time);
+    }
+
+    // Fields as real receivers logged them, where reading "ddmm.mmmm" as one number and then
+    // splitting it lands next to the nearest double, and the edges of the field's form.
+    void coordinatesAreTheNearestDoubles_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<bool>("isLatitude");
+        for (const char *latitude : {"4810.8509", "4810.8230", "4901.5948", "4901.5941", "3806.62964", "0000.0001",
+                                     "8959.999999999", "9000.0", "0133.5", "4807.038123456789012345"})
+            QTest::newRow(latitude) << QByteArray(latitude) << true;
+        for (const char *longitude : {"01133.9081", "01203.9162", "12237.61382", "12237.61399", "17959.99999999",
+                                      "17959.123456789012345678", "18000.0000"})
+            QTest::newRow(longitude) << QByteArray(longitude) << false;
+    }
+    void coordinatesAreTheNearestDoubles()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(bool, isLatitude);
+        const QByteArray body = isLatitude ? "GPRMC,120000,A," + field + ",S,01131.0,E,0,0,150324,,,A"
+                                           : "GPRMC,120000,A,4807.0,N," + field + ",W,0,0,150324,,,A";
+        const RecordedFixes recorded = NmeaDecoder::decode(NmeaWriter::sentence(body));
+        QCOMPARE(recorded.fixes.size(), 1);
+        const CLLocationCoordinate2D at = recorded.fixes[0].coordinate();
+        const double read = -(isLatitude ? at.latitude : at.longitude);
+        QVERIFY2(isNearest(read, exactDegrees(field)), qPrintable(QString::number(read, 'g', 17)));
+    }
+
+    // Every second minute of every degree, with four to nine decimals drawn from a fixed sequence.
+    void generatedCoordinatesAreTheNearestDoubles()
+    {
+        quint64 state = 88172645463325252ull;
+        for (int degrees = 0; degrees < 180; ++degrees) {
+            for (int minute = 0; minute < 60; minute += 2) {
+                state ^= state << 13; // xorshift: a fixed, well spread sequence
+                state ^= state >> 7;
+                state ^= state << 17;
+                const int decimals = 4 + int(state % 6);
+                const QByteArray fraction =
+                    QByteArray::number(state % quint64(std::pow(10, decimals))).rightJustified(decimals, '0');
+                const QByteArray field =
+                    QByteArray::number(degrees * 100 + minute).rightJustified(5, '0') + '.' + fraction;
+                const std::optional<double> read = NmeaAngle::degrees(field, 180);
+                QVERIFY2(read && isNearest(*read, exactDegrees(field)), field.constData());
+            }
+        }
     }
 
     // Line noise without line ends must not grow the buffer without bound, nor swallow the

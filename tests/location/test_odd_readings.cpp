@@ -67,6 +67,17 @@ private slots:
         QTest::newRow("NMEA: before GPS time, and its first day")
             << rmc("235959", "1.0", "050180") + rmc("000000", "1.0", "060180") << QStringList{"00:00:00"}
             << QList<double>{-2} << 0 << 1 << QString();
+        // A bad date ahead of now would carry a replay's clock with it for the rest of the log.
+        QTest::newRow("NMEA: one fix dated 2079")
+            << rmc("120000") + rmc("120001", "10.0", "150379") + rmc("120002") << QStringList{"12:00:00", "12:00:02"}
+            << QList<double>{-2, -2} << 0 << 1 << QString();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto fixAt = [](const QDateTime &time) {
+            return rmc(time.toString("HHmmss").toLatin1(), "10.0", time.toString("ddMMyy").toLatin1());
+        };
+        QTest::newRow("NMEA: up to a day ahead of the machine's clock")
+            << fixAt(now.addSecs(20 * 3600)) + fixAt(now.addSecs(26 * 3600))
+            << QStringList{now.addSecs(20 * 3600).toString("HH:mm:ss")} << QList<double>{-2} << 0 << 1 << QString();
         QTest::newRow("NMEA: time missing or unreadable, date unreadable")
             << rmc("") + rmc("12xx00") + rmc("240000") + rmc("120000", "1.0", "321399") + rmc("120001")
             << QStringList{"12:00:01"} << QList<double>{-2} << 0 << 4 << QString();
@@ -86,6 +97,10 @@ private slots:
             << gpx(trackPoint("0", "1980-01-05T23:59:59Z") + trackPoint("0", "yesterday")
                    + "<trkpt lat=\"0\" lon=\"0\"></trkpt>" + trackPoint("0", "1980-01-06T00:00:00Z"))
             << QStringList{"00:00:00"} << QList<double>{-1} << 0 << 3 << QString();
+        QTest::newRow("GPX: a point dated 2079")
+            << gpx(trackPoint("0", "2024-03-15T12:00:00Z") + trackPoint("0.0001", "2079-03-15T12:00:01Z") +
+                   trackPoint("0.0002", "2024-03-15T12:00:02Z"))
+            << QStringList{"12:00:00", "12:00:02"} << QList<double>{-1, 11.1319} << 0 << 1 << QString();
         QTest::newRow("GPX: no timed track points")
             << gpx(trackPoint("0", "1970-01-01T00:00:00Z") + "<trkpt lat=\"0\" lon=\"0\"/>") << QStringList()
             << QList<double>() << 0 << 2 << QStringLiteral("no timed track points");

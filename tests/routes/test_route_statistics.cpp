@@ -374,32 +374,48 @@ void RouteStatisticsTest::summaryEqualsTheDetailsFigures()
     QCOMPARE(stored->toValue(), summary.toValue());
 }
 
+// One track point per record with a position, in Order, each with its own time and speed (a
+// 20 m step that breaks the detail's drawn line breaks nothing here). A segment ends only where
+// the records fall silent for more than five minutes, as where a recording was resumed; a point
+// without a time does not decide.
 void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
 {
-    const RouteTrack::Coordinates at = northwardSteps({10, 20});
+    const RouteTrack::Coordinates at = northwardSteps({10, 20, 10, 10});
     const QList<DrawLine> points = {
         point(1, 16, QStringLiteral("14.06.2024 23:50"), xy(at[0])),
         point(2, 99, QStringLiteral("14.06.2024 23:55"), QStringLiteral("nowhere")),
-        point(3, 32, QStringLiteral("15.06.2024 00:05"), xy(at[1])),
-        point(4, 48, QStringLiteral("not a time"), xy(at[2])),
+        point(3, 32, QStringLiteral("14.06.2024 23:55"), xy(at[1])),
+        point(4, 48, QStringLiteral("14.06.2024 23:55"), xy(at[2])), // 20 m on
+        point(5, 40, QStringLiteral("not a time"), xy(at[3])),
+        point(6, 24, QStringLiteral("15.06.2024 00:01"), xy(at[4])), // six minutes after 23:55
     };
     const GpxTrack km = RouteGpx::track(points, QStringLiteral("km/h"), QStringLiteral("Night"));
     QCOMPARE(km.name, QStringLiteral("Night"));
-    QCOMPARE(km.segments.size(), 1);
-    const QList<GpxTrackPoint> &segment = km.segments[0];
-    QCOMPARE(segment.size(), 4);  // c0, c1, c1, c2: the 20 m step closes the run
-    const QList<int> expectedPoint = {0, 1, 1, 2};
-    const QList<double> expectedSpeed = {16, 32, 32, 48};
-    for (qsizetype i = 0; i < segment.size(); ++i) {
-        QCOMPARE(segment[i].coordinate, at[expectedPoint[i]]);
-        QVERIFY(std::abs(*segment[i].speed - expectedSpeed[i] / 3.6) < 1e-9);
+    QList<QList<double>> speeds;
+    QList<CLLocationCoordinate2D> positions;
+    for (const QList<GpxTrackPoint> &segment : km.segments) {
+        speeds.emplaceBack();
+        for (const GpxTrackPoint &point : segment) {
+            speeds.last().append(std::round(*point.speed * 3.6 * 1e9) / 1e9);
+            positions.append(point.coordinate);
+        }
     }
+    QCOMPARE(speeds, (QList<QList<double>>{{16, 32, 48, 40}, {24}}));
+    QCOMPARE(positions, (QList<CLLocationCoordinate2D>(at.begin(), at.end())));
     const auto local = [](const QString &text) { return QDateTime::fromString(text, "dd.MM.yyyy HH:mm").toUTC(); };
-    QCOMPARE(segment[0].time, local("14.06.2024 23:50"));
-    QCOMPARE(segment[2].time, local("15.06.2024 00:05"));
-    QVERIFY(!segment[3].time.isValid());
+    QCOMPARE(km.segments[0][0].time, local("14.06.2024 23:50"));
+    QVERIFY(!km.segments[0][3].time.isValid());
+    QCOMPARE(km.segments[1][0].time, local("15.06.2024 00:01"));
+
+    // Five minutes exactly is no break, nor is a step back of five; more than five back is one.
+    const auto segmentsWith = [&](const QString &time) {
+        return RouteGpx::track({points[0], point(2, 20, time, xy(at[1]))}, "km/h", "").segments.size();
+    };
+    QCOMPARE(segmentsWith(QStringLiteral("14.06.2024 23:55")), 1);
+    QCOMPARE(segmentsWith(QStringLiteral("14.06.2024 23:45")), 1);
+    QCOMPARE(segmentsWith(QStringLiteral("14.06.2024 23:44")), 2);
     QVERIFY(std::abs(*RouteGpx::track(points, "mph", "").segments[0][0].speed - 16 * 1.6 / 3.6) < 1e-9);
-    QVERIFY(RouteGpx::track(points.mid(0, 2), "km/h", "").segments.isEmpty());  // one position: no track
+    QCOMPARE(RouteGpx::track(points.mid(0, 2), "km/h", "").pointCount(), 1);
 }
 
 void RouteStatisticsTest::speedProfileRunsAlongTheWay()

@@ -59,6 +59,7 @@ private slots:
     void gpxExportFailuresAreReported();
     void importStoresATrackAsRecorded();
     void importExportImportKeepsTheRecords();
+    void importKeepsWhatAReplayShows();
     void importRefusesWhatItCannotStore_data();
     void importRefusesWhatItCannotStore();
 
@@ -155,7 +156,8 @@ void RoutesCommandTest::badRowsAreRefused()
 
 // A real car log replayed and recorded through the map screen, then read back through the
 // archive: the detail's distance agrees with the recorder's own count, and its GPX export holds
-// what the detail draws.
+// each record once. Replayed again into the same route (a resume after a crash), the export
+// starts a second segment where the second run begins.
 void RoutesCommandTest::replayedRealDriveShowsItsTrack()
 {
     const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
@@ -181,31 +183,37 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
     QVERIFY(shown.value("min").toString().toInt() <= shown.value("avg").toString().toInt());
     QVERIFY(shown.value("avg").toString().toInt() <= shown.value("max").toString().toInt());
 
-    // Exported and read back: the detail's segments, and along them every recorded position in
-    // its order (a break starts the next segment at the point that ended the last one).
     const QString path = dir.filePath("visnjan.gpx");
-    const TachoraRun exported = runTachora(dir.path(), {"route", "0", "--gpx", path});
-    QVERIFY2(exported.status == 0, exported.err.constData());
-    const GpxTrack gpx = readGpx(path);
-    QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
-    QJsonArray sizes;
-    QList<CLLocationCoordinate2D> positions;
-    for (const QList<GpxTrackPoint> &segment : gpx.segments) {
-        sizes.append(segment.size());
-        for (const GpxTrackPoint &point : segment) {
-            QVERIFY(point.time.isValid() && point.speed);
-            if (positions.isEmpty() || !(positions.last() == point.coordinate))
-                positions.append(point.coordinate);
+    const auto exportedSegments = [&]() -> QList<qsizetype> {
+        const TachoraRun exported = runTachora(dir.path(), {"route", "0", "--gpx", path});
+        if (exported.status != 0)
+            return {-1};
+        const GpxTrack gpx = readGpx(path);
+        const QVariantList records = recordsIn(routesIn(dir.path()));
+        QList<qsizetype> sizes;
+        qsizetype at = 0;
+        for (const QList<GpxTrackPoint> &segment : gpx.segments) {
+            sizes.append(segment.size());
+            for (const GpxTrackPoint &point : segment) {
+                const QStringList xy = records.value(at++).toMap().value("XY").toString().split(',');
+                if (!point.time.isValid() || !point.speed || xy.size() != 2 ||
+                    std::abs(point.coordinate.longitude - xy[0].toDouble()) > 1e-7 ||
+                    std::abs(point.coordinate.latitude - xy[1].toDouble()) > 1e-7)
+                    return {-2};
+            }
         }
-    }
-    QCOMPARE(sizes, shown.value("segments").toArray());
-    const QVariantList records = recordsIn(routesIn(dir.path()));
-    QCOMPARE(positions.size(), records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QStringList xy = records[i].toMap().value("XY").toString().split(',');
-        QVERIFY(std::abs(positions[i].longitude - xy[0].toDouble()) < 1e-7);
-        QVERIFY(std::abs(positions[i].latitude - xy[1].toDouble()) < 1e-7);
-    }
+        return at == records.size() ? sizes : QList<qsizetype>{-3};
+    };
+    // Stops of up to two minutes are no break: one segment, every record once, in Order.
+    const qsizetype firstRun = recordsIn(routesIn(dir.path())).size();
+    QCOMPARE(exportedSegments(), QList<qsizetype>{firstRun});
+    // The same log again: the resumed run's times start eight minutes before the last record's.
+    const TachoraRun resumed = runTachora(dir.path(), {"drive", "--gps", "gpx:" + log, "--speedup", "1000"});
+    QVERIFY2(resumed.status == 0, resumed.err.constData());
+    const qsizetype secondRun = recordsIn(routesIn(dir.path())).size() - firstRun;
+    QVERIFY(secondRun >= 2);
+    QCOMPARE(exportedSegments(), (QList<qsizetype>{firstRun, secondRun}));
+    const GpxTrack gpx = readGpx(path);
 
     for (bool withTracks : {false, true}) {
         const std::optional<GpsBabel::Run> babel = GpsBabel::readGpx(path, withTracks);
@@ -218,8 +226,8 @@ void RoutesCommandTest::replayedRealDriveShowsItsTrack()
     }
 }
 
-// The mph route of two points: one segment, times from local to UTC, mph back to metres per second
-// by the readout's own factor (km/h = mph x 1.6).
+// The mph route of two points 75 minutes apart: a segment each, times from local to UTC, mph back
+// to metres per second by the readout's own factor (km/h = mph x 1.6).
 void RoutesCommandTest::routeExportsGpxThroughTheShareSheet()
 {
     QTemporaryDir out;
@@ -230,10 +238,10 @@ void RoutesCommandTest::routeExportsGpxThroughTheShareSheet()
     const GpxTrack gpx = readGpx(path);
     QVERIFY2(gpx.error.isEmpty(), qPrintable(gpx.error));
     QCOMPARE(gpx.name, QStringLiteral("1718352000-Morning"));
-    QCOMPARE(gpx.segments.size(), 1);
-    QCOMPARE(gpx.segments[0].size(), 2);
+    QCOMPARE(gpx.segments.size(), 2);
+    QCOMPARE(gpx.pointCount(), 2);
     const GpxTrackPoint &first = gpx.segments[0][0];
-    const GpxTrackPoint &last = gpx.segments[0][1];
+    const GpxTrackPoint &last = gpx.segments[1][0];
     QCOMPARE(first.coordinate, (CLLocationCoordinate2D{41.01, 29.0}));
     QCOMPARE(last.coordinate, (CLLocationCoordinate2D{41.0, 29.0}));
     const auto local = [](const char *text) {
@@ -315,6 +323,38 @@ void RoutesCommandTest::importExportImportKeepsTheRecords()
     QCOMPARE(recordsIn(routesIn(second.path())), records);
 }
 
+// Import and replay read a file alike: a point from 1970 or 2079 is untimed, a point without a
+// fix is no reading, and a speed worked out from a jump no car makes is unknown (shown as 0).
+void RoutesCommandTest::importKeepsWhatAReplayShows()
+{
+    const auto point = [](const char *latitude, const char *time, const char *more = "") {
+        return QStringLiteral("<trkpt lat=\"%1\" lon=\"13\"><time>%2</time>%3</trkpt>").arg(latitude, time, more);
+    };
+    const QString track = point("45.0000", "2024-06-14T20:50:00Z", "<speed>5</speed>") +
+                          point("45.0003", "1970-01-01T00:00:00Z") +
+                          point("45.0006", "2024-06-14T20:50:10Z", "<speed>55</speed><fix>none</fix>") +
+                          point("45.0009", "2024-06-14T20:50:20Z")   // 100 m in 20 s from the first
+                          + point("45.0300", "2024-06-14T20:50:21Z") // 3 km in a second
+                          + point("45.0303", "2079-06-14T20:50:22Z");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("odd.gpx");
+    writeFile(path, ("<gpx version=\"1.1\"><trk><name>Odd</name><trkseg>" + track + "</trkseg></trk></gpx>").toUtf8());
+
+    const TachoraRun imported = runTachora(dir.path(), {"import", path});
+    QVERIFY2(imported.status == 0, imported.err.constData());
+    QStringList stored;
+    for (const QVariant &record : recordsIn(routesIn(dir.path())))
+        stored << record.toMap().value("XY").toString() + ' ' + record.toMap().value("Speed").toString();
+    QCOMPARE(stored, (QStringList{"13.0,45.0 18", "13.0,45.0009 18", "13.0,45.03 0"}));
+
+    const TachoraRun replayed = runTachora(dir.path(), {"drive", "--gps", "gpx:" + path, "--speedup", "0"});
+    QVERIFY2(replayed.status == 0, replayed.err.constData());
+    QStringList shown;
+    for (const QByteArray &line : replayed.out.trimmed().split('\n'))
+        shown << QJsonDocument::fromJson(line).object().value("speed").toString();
+    QCOMPARE(shown, (QStringList{"18", "18", "0"}));
+}
+
 void RoutesCommandTest::importRefusesWhatItCannotStore_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -325,7 +365,7 @@ void RoutesCommandTest::importRefusesWhatItCannotStore_data()
     QTest::newRow("cut off") << smallTrip().left(400) << QStringList() << QByteArray("is not a GPX file");
     QTest::newRow("no timed points")
         << QByteArray("<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
-        << QStringList() << QByteArray("no track points with a time");
+        << QStringList() << QByteArray("no timed track points");
     QTest::newRow("a name a key cannot hold") << smallTrip() << QStringList{"--name", "a/b"}
                                               << QByteArray("A name cannot contain");
     QTest::newRow("no file") << QByteArray() << QStringList() << QByteArray("cannot read");

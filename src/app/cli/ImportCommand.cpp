@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "GpxRouteImport.h"
+#include "platform/location/gpx/GpxReader.h"
 #include "screenkit/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 
 namespace {
 constexpr int kTimeoutMilliseconds = 60000;
@@ -67,19 +69,27 @@ int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err
         return 2;
     }
     const QString path = line.arguments.first();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "tachora: cannot read " << path << ": " << file.errorString() << '\n';
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        err << "tachora: cannot read " << path << ": " << file->errorString() << '\n';
         return 1;
     }
-    const GpxTrack track = GpxTrack::read(file);
-    if (!track.error.isEmpty()) {
-        err << "tachora: " << path << " is not a GPX file: " << track.error << '\n';
+    // Read as a replay reads it, so the route holds what a replay of the file shows.
+    GpxReader reader(std::move(file));
+    const RecordedFixes recorded = reader.readAll();
+    if (reader.isUnreadable()) {
+        err << "tachora: " << path << " is not a GPX file: " << recorded.error << '\n';
+        return 1;
+    }
+    if (!recorded.error.isEmpty()) {
+        err << "tachora: " << path << ": " << recorded.error << '\n';
         return 1;
     }
     // A track without a name of its own is named after its file.
-    const QString name = line.name.isEmpty() && track.name.isEmpty() ? QFileInfo(path).completeBaseName() : line.name;
-    const GpxRouteImport route = GpxRouteImport::of(track, name, showsKilometresPerHour());
+    const QString name = !line.name.isEmpty()            ? line.name
+                         : !reader.trackName().isEmpty() ? reader.trackName()
+                                                         : QFileInfo(path).completeBaseName();
+    const GpxRouteImport route = GpxRouteImport::of(recorded.fixes, name, showsKilometresPerHour());
     if (!route.error.isEmpty()) {
         err << "tachora: " << path << ": " << route.error << '\n';
         return 1;

@@ -25,10 +25,18 @@ inline double speedOrUnknown(double metresPerSecond)
                : -1;
 }
 
-// Whether a fix can carry this time: a valid moment from the start of GPS time on.
+// A fix time further ahead of the machine's own clock than this is a receiver's bad date (a
+// week-number rollover, a corrupt date field), not the present: taken as the time, it would
+// carry the replay's clock decades ahead. A day leaves room for a machine clock that is off.
+inline constexpr qint64 kMaxSecondsAheadOfMachineClock = 24 * 3600;
+
+// Whether a fix can carry this time: a valid moment from the start of GPS time on, and not more
+// than a day after the machine's real clock (never the replay's simulated one, which follows the
+// fixes themselves).
 inline bool isFixTime(const QDateTime &time)
 {
-    return time.isValid() && time >= gpsTimeStart();
+    return time.isValid() && time >= gpsTimeStart() &&
+           time <= QDateTime::currentDateTimeUtc().addSecs(kMaxSecondsAheadOfMachineClock);
 }
 
 } // namespace ReadingLimits

@@ -37,19 +37,39 @@ std::optional<CLLocation> GpxReader::next()
         m_xml.readNext();
         if (!m_xml.isStartElement())
             continue;
-        if (m_xml.name() == QLatin1String("trkseg") || m_xml.name() == QLatin1String("trk")) {
-            m_previous.reset();
-        } else if (m_xml.name() == QLatin1String("trkpt")) {
+        if (m_xml.name() == QLatin1String("trkpt")) {
+            m_inTrackHeader = false;
             if (std::optional<CLLocation> fix = take(GpxTrackPoint::read(m_xml)))
                 return fix;
+        } else {
+            readStart();
         }
     }
     end();
     return std::nullopt;
 }
 
+void GpxReader::readStart()
+{
+    const QStringView name = m_xml.name();
+    if (name == QLatin1String("trk")) {
+        m_previous.reset();
+        m_inTrackHeader = ++m_tracksEntered == 1;
+    } else if (name == QLatin1String("trkseg")) {
+        m_previous.reset();
+        m_inTrackHeader = false;
+    } else if (name == QLatin1String("name") && m_inTrackHeader) {
+        m_trackName = m_xml.readElementText().trimmed();
+        m_inTrackHeader = false;
+    }
+}
+
 std::optional<CLLocation> GpxReader::take(const GpxTrackPoint &point)
 {
+    if (!point.hasFix) {
+        ++m_counts.withoutFix;
+        return std::nullopt;
+    }
     if (!point.hasPosition) {
         ++m_counts.corruptLines;
         return std::nullopt;

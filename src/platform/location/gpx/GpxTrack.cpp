@@ -39,6 +39,8 @@ void readChild(QXmlStreamReader &xml, GpxTrackPoint &point)
         point.course = numberIn(xml.readElementText());
     } else if (name == QLatin1String("hdop")) {
         point.hdop = numberIn(xml.readElementText());
+    } else if (name == QLatin1String("fix")) {
+        point.hasFix = xml.readElementText().trimmed() != QLatin1String("none");
     }
 }
 

@@ -11,7 +11,8 @@ class QIODevice;
 class QXmlStreamReader;
 
 // One <trkpt> of a GPX file as it stands in the file. A point whose lat/lon do not read (or lie
-// outside the globe) has no position; a <time> that does not read marks the point's time bad.
+// outside the globe) has no position; a <time> that does not read marks the point's time bad;
+// <fix>none</fix> (GPX 1.0 and 1.1: the receiver had no fix) marks its figures stale.
 struct GpxTrackPoint
 {
     CLLocationCoordinate2D coordinate;
@@ -21,6 +22,7 @@ struct GpxTrackPoint
     std::optional<double> hdop;
     bool hasPosition = false;
     bool hasBadTime = false;
+    bool hasFix = true;
 
     // The <trkpt> the reader stands on, up to its end tag.
     static GpxTrackPoint read(QXmlStreamReader &xml);

@@ -18,7 +18,7 @@
 // Every epoch is a reading, also one whose time is not after the one before (a receiver's clock
 // stepping back, logs joined from several captures); only a repeat of the fix delivered just
 // before is dropped. Fixes without a usable date and time (missing, unreadable, before GPS time
-// began) are skipped as untimed. Lines longer than 4 096 bytes are corrupt.
+// began, more than a day after the machine's clock) are skipped as untimed. Lines longer than 4 096 bytes are corrupt.
 //
 // An epoch is delivered when a sentence of another time arrives, or as soon as it holds its RMC
 // and every other kind of sentence the previous epoch held, so a live receiver's fix is not held

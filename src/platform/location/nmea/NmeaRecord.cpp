@@ -1,5 +1,6 @@
 #include "NmeaRecord.h"
 
+#include "NmeaAngle.h"
 #include "NmeaSentence.h"
 #include "platform/location/fixes/HorizontalAccuracy.h"
 #include "platform/location/fixes/ReadingLimits.h"
@@ -68,19 +69,14 @@ QDate date(QByteArrayView text)
 }
 
 // "ddmm.mmmm" with hemisphere "N"/"S", or "dddmm.mmmm" with "E"/"W", to signed degrees.
-std::optional<double> angle(QByteArrayView text, QByteArrayView hemisphere, const char *positive,
-                            const char *negative, double limit)
+std::optional<double> angle(QByteArrayView text, QByteArrayView hemisphere, const char *positive, const char *negative,
+                            int limit)
 {
-    const auto value = number(text);
+    const auto degrees = NmeaAngle::degrees(text, limit);
     const bool isPositive = hemisphere == positive;
-    if (!value || (!isPositive && hemisphere != negative))
+    if (!degrees || (!isPositive && hemisphere != negative))
         return std::nullopt;
-    const double degrees = std::floor(*value / 100);
-    const double minutes = *value - degrees * 100;
-    const double result = degrees + minutes / 60;
-    if (minutes >= 60 || result > limit)
-        return std::nullopt;
-    return isPositive ? result : -result;
+    return isPositive ? *degrees : -*degrees;
 }
 
 // An optional figure: absent (-1) when the field is empty, nullopt when it is not a number.
