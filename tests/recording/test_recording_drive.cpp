@@ -116,10 +116,10 @@ void RecordingDriveTest::storesWhatTheRecordingStepGivesForTheDrive_data()
     QTest::addColumn<QList<QJsonObject>>("pinned");
     QTest::newRow("demo") << DemoDrive << 255
                           << QList<QJsonObject>{
-                                 record(1, "32", "14.06.2024 11:15", "15.430119999999999,47.06604000000001"),
-                                 record(2, "40", "14.06.2024 11:15", "15.430414666666666,47.066075500000004"),
-                                 record(128, "105", "14.06.2024 11:18", "15.454383,47.068839499999996"),
-                                 record(255, "23", "14.06.2024 11:21", "15.465464833333332,47.09026216666666"),
+                                 record(1, "32", "14.06.2024 11:15", "15.43012,47.06604"),
+                                 record(2, "40", "14.06.2024 11:15", "15.430414666666668,47.0660755"),
+                                 record(128, "105", "14.06.2024 11:18", "15.454383,47.0688395"),
+                                 record(255, "23", "14.06.2024 11:21", "15.465464833333334,47.09026216666667"),
                              };
     const QString shared = qEnvironmentVariable("TACHORA_SHARED_DATA");
     const QDir logs(shared + QStringLiteral("/gps"));
