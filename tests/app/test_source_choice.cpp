@@ -50,9 +50,11 @@ private slots:
         const Run info = tachora({QStringLiteral("info")});
         QCOMPARE(info.exitCode, 0);
         const QJsonObject choice = info.lines.value(0).value(QStringLiteral("gps")).toObject();
-        if (choice.value(QStringLiteral("source")).toString() != QLatin1String("demo"))
+        const QString picked = choice.value(QStringLiteral("source")).toString();
+        if (picked == QLatin1String("gpsd") || picked == QLatin1String("system"))
             QSKIP(qPrintable(QStringLiteral("this machine has a position source: ") +
                              QString::fromUtf8(QJsonDocument(choice).toJson(QJsonDocument::Compact))));
+        QCOMPARE(picked, QStringLiteral("demo"));
         QVERIFY2(choice.value(QStringLiteral("reason")).toString().contains(QStringLiteral("gpsd at localhost:2947")),
                  qPrintable(choice.value(QStringLiteral("reason")).toString()));
 

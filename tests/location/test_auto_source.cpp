@@ -4,6 +4,7 @@
 #include "platform/location/sources/GpsdProbe.h"
 #include "support/MessageLog.h"
 #include "support/NmeaSocketServer.h"
+#include "support/UnusedPort.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,13 +17,6 @@
 namespace {
 const QString kFixture = QStringLiteral("speeds.nmea");
 const QByteArray kVersion = R"({"class":"VERSION","release":"3.22","rev":"3.22","proto_major":3,"proto_minor":14})";
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 // Accepts clients and greets them with `greeting`, if any.
 class GreetingServer : public QObject
@@ -72,14 +66,24 @@ AutoSource::Candidates candidates(quint16 gpsdPort, const SystemSource::Backend 
 
 const SystemSource::Backend kNoSystemSource{QStringLiteral("no-such-plugin"), {}};
 
-// Runs `source` for an updating manager until it delivered a fix.
-void playUntilAFix(std::unique_ptr<FixSource> source, RecordingDelegate &delegate, CLLocationManager &manager)
+// An updating manager fed by an auto source.
+struct AutoRun
 {
-    manager.setDelegate(&delegate);
-    manager.startUpdatingLocation();
-    LocationService::shared().setSource(std::move(source));
-    QTRY_VERIFY_WITH_TIMEOUT(!delegate.fixes.isEmpty(), SystemSource::kFirstFixTimeoutMs + 10000);
-}
+    RecordingDelegate delegate;
+    CLLocationManager manager;
+    AutoSource *source = nullptr;
+
+    // Plays an auto source of `candidates` until it delivered a fix.
+    void playUntilAFix(AutoSource::Candidates candidates)
+    {
+        auto automatic = std::make_unique<AutoSource>(std::move(candidates));
+        source = automatic.get();
+        manager.setDelegate(&delegate);
+        manager.startUpdatingLocation();
+        LocationService::shared().setSource(std::move(automatic));
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate.fixes.isEmpty(), SystemSource::kFirstFixTimeoutMs + 10000);
+    }
+};
 }
 
 // `auto`: gpsd when it answers, else the system's source when it gives a fix, else the demo.
@@ -107,7 +111,7 @@ private slots:
         QFETCH(bool, listening);
         QFETCH(bool, answers);
         GreetingServer server(greeting);
-        QCOMPARE(probe(listening ? server.port() : closedPort()), std::optional<bool>(answers));
+        QCOMPARE(probe(listening ? server.port() : unusedPort()), std::optional<bool>(answers));
     }
 
     void picksGpsdWhenGpsfakeRuns()
@@ -116,7 +120,7 @@ private slots:
         if (gpsfake.isEmpty())
             QSKIP("gpsfake is not installed (Debian gpsd-clients)");
         LocationTestEnvironment environment;
-        const quint16 port = closedPort();
+        const quint16 port = unusedPort();
         QProcess daemon;
         daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Slowly, so that the fixture still plays once the source has chosen and connected.
@@ -129,12 +133,9 @@ private slots:
             QTest::qWait(200);
 
         MessageLog log;
-        auto source = std::make_unique<AutoSource>(candidates(port, kNoSystemSource));
-        AutoSource *automatic = source.get();
-        RecordingDelegate delegate;
-        CLLocationManager manager;
-        playUntilAFix(std::move(source), delegate, manager);
-        QCOMPARE(automatic->choice(), QStringLiteral("gpsd"));
+        AutoRun run;
+        run.playUntilAFix(candidates(port, kNoSystemSource));
+        QCOMPARE(run.source->choice(), QStringLiteral("gpsd"));
         QVERIFY(log.contains(QStringLiteral("GPS source auto: using gpsd: gpsd answered at 127.0.0.1:%1").arg(port)));
         QCOMPARE(LocationService::shared().status().origin, FixOrigin{});
         LocationService::shared().setSource(nullptr);
@@ -147,15 +148,12 @@ private slots:
     {
         LocationTestEnvironment environment;
         NmeaSocketServer receiver(fixturePath(kFixture));
-        auto source = std::make_unique<AutoSource>(
-            candidates(closedPort(), {QStringLiteral("nmea"), {{QStringLiteral("nmea.source"), receiver.address()}}}));
-        AutoSource *automatic = source.get();
-        RecordingDelegate delegate;
-        CLLocationManager manager;
-        playUntilAFix(std::move(source), delegate, manager);
-        QCOMPARE(automatic->choice(), QStringLiteral("system"));
+        AutoRun run;
+        run.playUntilAFix(
+            candidates(unusedPort(), {QStringLiteral("nmea"), {{QStringLiteral("nmea.source"), receiver.address()}}}));
+        QCOMPARE(run.source->choice(), QStringLiteral("system"));
         // The fix that decided for the system's source is the first one shown.
-        QCOMPARE(delegate.fixes.first().timestamp(), QDateTime(QDate(2024, 3, 15), QTime(12, 0, 0), Qt::UTC));
+        QCOMPARE(run.delegate.fixes.first().timestamp(), QDateTime(QDate(2024, 3, 15), QTime(12, 0, 0), Qt::UTC));
         QCOMPARE(LocationService::shared().status().origin,
                  (FixOrigin{FixOrigin::Kind::Live, {}, {QStringLiteral("gpsd")}}));
     }
@@ -164,16 +162,13 @@ private slots:
     {
         LocationTestEnvironment environment;
         MessageLog log;
-        const quint16 port = closedPort();
-        auto source = std::make_unique<AutoSource>(candidates(port, kNoSystemSource));
-        AutoSource *automatic = source.get();
-        RecordingDelegate delegate;
-        CLLocationManager manager;
-        playUntilAFix(std::move(source), delegate, manager);
-        QCOMPARE(automatic->choice(), QStringLiteral("demo"));
+        const quint16 port = unusedPort();
+        AutoRun run;
+        run.playUntilAFix(candidates(port, kNoSystemSource));
+        QCOMPARE(run.source->choice(), QStringLiteral("demo"));
         QCOMPARE(LocationService::shared().status().origin,
                  (FixOrigin{FixOrigin::Kind::Demo, {}, {QStringLiteral("gpsd"), QStringLiteral("system")}}));
-        const QString reason = automatic->choiceReason();
+        const QString reason = run.source->choiceReason();
         QVERIFY2(reason.contains(QStringLiteral("gpsd at 127.0.0.1:%1: ").arg(port)) &&
                      reason.contains(QStringLiteral("system: no position service")),
                  qPrintable(reason));

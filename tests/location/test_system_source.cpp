@@ -2,9 +2,9 @@
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "platform/location/sources/SystemSource.h"
 #include "support/NmeaSocketServer.h"
+#include "support/UnusedPort.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -15,13 +15,6 @@ const QString kFixture = QStringLiteral("speeds.nmea");
 SystemSource::Backend nmeaPlugin(const QString &address)
 {
     return {QStringLiteral("nmea"), {{QStringLiteral("nmea.source"), address}}};
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 }
 
@@ -79,7 +72,7 @@ private slots:
         LocationTestEnvironment environment;
         NmeaSocketServer silent;
         const QString address =
-            silentReceiver ? silent.address() : QStringLiteral("socket://127.0.0.1:%1").arg(closedPort());
+            silentReceiver ? silent.address() : QStringLiteral("socket://127.0.0.1:%1").arg(unusedPort());
         CLLocationManager manager;
         manager.startUpdatingLocation();
         QSignalSpy finished(&LocationService::shared(), &LocationService::sourceFinished);

@@ -7,9 +7,9 @@
 #include "platform/ui/UILabel.h"
 #include "speedometer/MapViewController.h"
 #include "support/LaunchedApp.h"
+#include "support/UnusedPort.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -27,13 +27,6 @@ bool waitForTheSourceToFinish()
 {
     QSignalSpy finished(&LocationService::shared(), &LocationService::sourceFinished);
     return finished.wait(SystemSource::kFirstFixTimeoutMs + 2000);
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 }
 
@@ -69,7 +62,7 @@ private slots:
         QTest::newRow("GPX replay in Turkish") << "gpx:" + kFixtures + "track.gpx"
                                                << "tr"
                                                << "Tekrar oynatma: track.gpx";
-        QTest::newRow("gpsd is the user's own") << QStringLiteral("gpsd:127.0.0.1:%1").arg(closedPort()) << "en"
+        QTest::newRow("gpsd is the user's own") << QStringLiteral("gpsd:127.0.0.1:%1").arg(unusedPort()) << "en"
                                                 << "";
     }
 
