@@ -1,6 +1,7 @@
 #include "MapViewController.h"
 
 #include "RouteKey.h"
+#include "SourceStatusText.h"
 #include "SpeedReadout.h"
 #include "screenkit/AppSettingsPage.h"
 #include "screenkit/DarkColor.h"
@@ -72,6 +73,8 @@ MapViewController::MapViewController(QObject *parent)
       fullScreenButton1(outlet<UIButton>(QStringLiteral("fullScreenButton1"))),
       kmCalculateLabel(outlet<UILabel>(QStringLiteral("kmCalculateLabel"))),
       photoButton(outlet<UIButton>(QStringLiteral("photoButton"))),
+      sourceLabel(outlet<UILabel>(QStringLiteral("sourceLabel"))),
+      sourceStatusLabel(outlet<UILabel>(QStringLiteral("sourceStatusLabel"))),
       locationManager(new CLLocationManager(this))
 {
     // The storyboard's look: the figure in the seven-segment face, the toggles' first images.
@@ -82,6 +85,14 @@ MapViewController::MapViewController(QObject *parent)
     speedUnitLabel->setTextAlignment(UILabel::Center);
     kmCalculateLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 18));
     kmCalculateLabel->setTextAlignment(UILabel::Center);
+    sourceLabel->setFont(UIFont::named(QStringLiteral("Rubik-Medium"), 15));
+    sourceLabel->setTextAlignment(UILabel::Center);
+    sourceLabel->setCornerRadius(12);
+    sourceLabel->setHidden(true);
+    sourceStatusLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 13));
+    sourceStatusLabel->setTextAlignment(UILabel::Center);
+    sourceStatusLabel->setNumberOfLines(0);
+    sourceStatusLabel->setHidden(true);
     mainStackView->setAxis(UIStackView::Vertical);
     fullScreenButton->setImage(QStringLiteral("ic_full"));
     fullScreenButton1->setImage(QStringLiteral("ic_full"));
@@ -157,6 +168,7 @@ void MapViewController::setupLocationManager()
     mapkit->setShowsUserLocation(true);
     mapkit->setUserTrackingMode(MKMapView::TrackingFollow);
     mapkit->setShowsCompass(false);
+    showSourceStatus();
 }
 
 void MapViewController::askForReview()
@@ -206,6 +218,23 @@ void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, c
         runRecordingStep(locations);
     else
         mapkit->setUserTrackingMode(MKMapView::TrackingFollowWithHeading);
+}
+
+void MapViewController::locationManagerDidChangeSourceStatus(CLLocationManager *)
+{
+    showSourceStatus();
+}
+
+void MapViewController::showSourceStatus()
+{
+    const SourceStatusText text = SourceStatusText::of(CLLocationManager::sourceStatus());
+    sourceLabel->setText(text.label);
+    sourceLabel->setHidden(text.label.isEmpty());
+    sourceStatusLabel->setText(text.status);
+    sourceStatusLabel->setHidden(text.status.isEmpty());
+    // The figure stays as a stopped source left it, greyed; the next fix makes it live again.
+    if (text.stale)
+        speedNewlabelValue->setTextColor(Bundle::main().color(QStringLiteral("staleReadingColor")));
 }
 
 void MapViewController::applyDisplayMode()
@@ -435,6 +464,9 @@ void MapViewController::styleControls()
                                                          locationButton, recordButton, archiveButton, menuButton,
                                                          photoButton})
         addShadow(view, 1, 1, Qt::darkGray, panel, 0.8, 18);
+    sourceLabel->setTextColor(darkColor());
+    sourceLabel->setBackgroundColor(Bundle::main().color(QStringLiteral("demoLabelColor")));
+    sourceStatusLabel->setTextColor(Bundle::main().color(QStringLiteral("secondaryTextColor")));
 }
 
 void MapViewController::viewWillAppear(bool animated)

@@ -51,6 +51,10 @@ public:
     UILabel *kmCalculateLabel;
     LottieAnimationView *animationView = nullptr;
     UIButton *photoButton;
+    // Near the speed figure in both modes: "Demo drive" or "Replay: FILE" while fixes are not the
+    // user's own, and what the fix source is doing when it does not deliver.
+    UILabel *sourceLabel;
+    UILabel *sourceStatusLabel;
     CLLocationManager *locationManager;
     QString speedtextValue = QStringLiteral("km/h");
     std::unique_ptr<MapViewModelProtocol> viewModel;
@@ -74,6 +78,7 @@ public:
 
 
     void locationManagerDidUpdateLocations(CLLocationManager *manager, const QList<CLLocation> &locations) override;
+    void locationManagerDidChangeSourceStatus(CLLocationManager *manager) override;
     MKAnnotationView *viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation) override;
     MKOverlayRenderer *rendererForOverlay(MKMapView *mapView, MKOverlay *overlay) override;
 
@@ -88,6 +93,7 @@ private:
     void connectActions();
     void setUnitCaption();
     void applyDisplayMode();
+    void showSourceStatus();
     void styleControls();
     void askForReview();
     void showPermissionAlert();

@@ -72,7 +72,6 @@ private slots:
         QTest::newRow("row with a space") << QStringList{"--data-dir", kData, "route", " 0"} << "route needs one row number";
         QTest::newRow("no row") << QStringList{"--data-dir", kData, "route"} << "route needs one row number";
         QTest::newRow("two rows") << QStringList{"--data-dir", kData, "route", "0", "1"} << "route needs one row number";
-        QTest::newRow("drive without a source") << QStringList{"--data-dir", kData, "drive"} << "drive needs --gps";
         QTest::newRow("speedup not a number") << QStringList{"--data-dir", kData, "drive", "--gps", "demo", "--speedup", "inf"}
                                               << "--speedup does not accept \"inf\"";
         // The window takes --speedup as the drive does, so its value is checked the same way.

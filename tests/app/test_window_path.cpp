@@ -145,15 +145,24 @@ public:
         return m_log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // What the map screen showed, as the readout log gives it.
+    QList<QJsonObject> readouts()
+    {
+        QList<QJsonObject> shown;
+        for (const QString &line : log()) {
+            if (line.startsWith(ReadoutPrefix))
+                shown << QJsonDocument::fromJson(line.mid(ReadoutPrefix.size()).toUtf8()).object();
+        }
+        return shown;
+    }
+
+    // The speed figure after each fix (the lines logged when the source's status changed say it).
     QStringList shownSpeeds()
     {
         QStringList speeds;
-        for (const QString &line : log()) {
-            if (line.startsWith(ReadoutPrefix))
-                speeds << QJsonDocument::fromJson(line.mid(ReadoutPrefix.size()).toUtf8())
-                              .object()
-                              .value(QStringLiteral("speed"))
-                              .toString();
+        for (const QJsonObject &readout : readouts()) {
+            if (readout.value(QStringLiteral("sourceStatus")).toString().isEmpty())
+                speeds << readout.value(QStringLiteral("speed")).toString();
         }
         return speeds;
     }
@@ -261,6 +270,12 @@ private slots:
             QTest::qWait(300);
         }
         QCOMPARE(app.shownSpeeds(), FixtureSpeeds);
+        // The replay is labelled as one all along, and its end is said.
+        const QList<QJsonObject> readouts = app.readouts();
+        for (const QJsonObject &readout : readouts)
+            QCOMPARE(readout.value(QStringLiteral("source")).toString(), QStringLiteral("Replay: speeds.nmea"));
+        QCOMPARE(readouts.last().value(QStringLiteral("sourceStatus")).toString(),
+                 QStringLiteral("The position source has ended."));
 
         // After the replay the window stays, with the last figures and the position on the map.
         QTest::qWait(1500);

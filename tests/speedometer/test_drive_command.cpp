@@ -79,7 +79,6 @@ void DriveCommandTest::refusesABadSource()
 {
     QTemporaryDir data;
     QCOMPARE(drive(data.path(), {QStringLiteral("--gps"), QStringLiteral("carrier-pigeon")}).exitCode, 2);
-    QCOMPARE(drive(data.path(), {}).exitCode, 2);
 }
 
 // From the third launch on the store's review prompt shows at start-up; the command declines

@@ -56,6 +56,25 @@ Item {
                         view: root.o.speedUnitLabel || null
                     }
                 }
+                // Right above the figure, and between the GPS indicator and the recording
+                // animation where the panel is short.
+                Column {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: Math.max(14, topStack.y - height - 8)
+                    width: parent.width - 2 * 84
+                    spacing: 4
+                    KitLabel {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(parent.width, 180)
+                        height: 24
+                        view: root.o.sourceLabel || null
+                    }
+                    KitLabel {
+                        width: parent.width
+                        height: 52
+                        view: root.o.sourceStatusLabel || null
+                    }
+                }
                 KitView {
                     view: root.o.gpsView || null
                     anchors { left: parent.left; top: parent.top; margins: 16 }

@@ -119,7 +119,7 @@ const QHash<QString, Command> &commands()
         {QStringLiteral("drive"),
          {{QStringLiteral("--gps"), QStringLiteral("--record"), QStringLiteral("--keep-recording"),
            QStringLiteral("--unit"), QStringLiteral("--speedup")},
-          {QStringLiteral("--gps")},
+          {},
           noArguments}},
         {QStringLiteral("routes"), {{}, {}, noArguments}},
         {QStringLiteral("route"), {{QStringLiteral("--gpx")}, {}, rowNumber}},
@@ -317,7 +317,7 @@ QString CommandLine::usage()
 {
     return QStringLiteral(
         "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL]\n"
-        "       tachora drive --gps SOURCE [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
+        "       tachora drive [--gps SOURCE] [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
         "       tachora routes | tachora route N [--gpx FILE]\n"
         "       tachora import FILE.gpx [--name NAME]\n"
         "       tachora db get|set|remove PATH [JSON]\n"

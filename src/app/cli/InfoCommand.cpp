@@ -1,6 +1,7 @@
 #include "InfoCommand.h"
 
 #include "CommandLine.h"
+#include "FixSourceOption.h"
 #include "screenkit/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
@@ -35,6 +36,7 @@ int runInfoCommand(const CommandLine &, QTextStream &out)
         {QStringLiteral("databaseConnection"), databaseConnection()},
         {QStringLiteral("storage"), Storage::storage()->url()},
         {QStringLiteral("installKey"), InstallKey::value()},
+        {QStringLiteral("gps"), automaticFixSourceChoice()},
     };
     out << QJsonDocument(info).toJson(QJsonDocument::Compact) << '\n';
     return 0;

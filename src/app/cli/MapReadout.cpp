@@ -6,6 +6,13 @@
 #include "speedometer/MapViewController.h"
 #include "screenkit/StoredNames.h"
 
+namespace {
+QString shownText(const UILabel *label)
+{
+    return label->isHidden() ? QString() : label->text();
+}
+}
+
 QJsonObject mapReadout(const MapViewController *map)
 {
     return {
@@ -15,5 +22,7 @@ QJsonObject mapReadout(const MapViewController *map)
         {QStringLiteral("distance"), map->kmCalculateLabel->text()},
         {QStringLiteral("recording"), UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)},
         {QStringLiteral("stored"), map->recorder().storedPointCount()},
+        {QStringLiteral("source"), shownText(map->sourceLabel)},
+        {QStringLiteral("sourceStatus"), shownText(map->sourceStatusLabel)},
     };
 }

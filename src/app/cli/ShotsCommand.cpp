@@ -17,6 +17,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/location/LocationService.h"
+#include "platform/location/sources/FixSourceFactory.h"
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
@@ -92,6 +93,8 @@ void dismissAll(UIViewController *base, MapViewController *map)
 // Records the demo drive as a user would: record, name, the drive's fixes, stop.
 void recordDemoDrive(MapViewController *map)
 {
+    // The drive playing since the map screen's shot would mix its fixes into the recording.
+    LocationService::shared().setSource(nullptr);
     QFile file(Bundle::main().pathForResource(QStringLiteral("demo"), QStringLiteral("nmea")));
     if (!file.open(QIODevice::ReadOnly) || !MapScreenDriver::startRecording(map, QStringLiteral("Demo drive")))
         return;
@@ -132,14 +135,18 @@ UIActivityViewController *shareNewestRoute(UIViewController *base, MapViewContro
     return qobject_cast<UIActivityViewController *>(detail->presentedViewController());
 }
 
-// A few fixes along a street, so the readout and the map have something to show.
-void driveAFewFixes()
+// The demo drive as a window without a position source plays it, labelled as the demo, until
+// it is under way; it plays on for the shots of the speed screen.
+void playDemoDrive()
 {
-    const QDateTime start = Clock::now();
-    for (int i = 0; i < 5; ++i) {
-        const CLLocation fix({47.0707 + i * 0.0002, 15.4395 + i * 0.0001}, 8, 20, 13.9, start.addSecs(i));
-        LocationService::shared().deliver(fix);
-    }
+    constexpr double Speedup = 4;
+    constexpr int FixesUnderWay = 10;
+    LocationService::shared().setSource(FixSourceFactory::make(QStringLiteral("demo"), Speedup).source);
+    QObject counter;
+    int fixes = 0;
+    QObject::connect(LocationService::shared().source(), &FixSource::fixAvailable, &counter,
+                     [&fixes](const CLLocation &) { ++fixes; });
+    runMainQueueUntil([&fixes] { return fixes >= FixesUnderWay; });
 }
 
 MenuViewController *openMenu(UIViewController *base, MapViewController *map)
@@ -179,7 +186,7 @@ std::vector<Shot> shots()
          [](UIViewController *base, MapViewController *) { presentFullScreen(base, NotificationPermissionBuilder::make({})); }},
         {QStringLiteral("location-permission"),
          [](UIViewController *base, MapViewController *) { presentFullScreen(base, LocationPermissionBuilder::make({})); }},
-        {QStringLiteral("map-screen"), [](UIViewController *, MapViewController *) { driveAFewFixes(); }},
+        {QStringLiteral("map-screen"), [](UIViewController *, MapViewController *) { playDemoDrive(); }},
         {QStringLiteral("speed-screen"),
          [](UIViewController *, MapViewController *map) { map->fullScreenButton->touchUpInside(); }},
         {QStringLiteral("unit-dialog"),

@@ -17,21 +17,31 @@ namespace {
 Q_LOGGING_CATEGORY(lcReadout, "tachora.readout", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcWindow, "tachora.window", QtWarningMsg)
 
+void logReadout()
+{
+    if (!lcReadout().isInfoEnabled())
+        return;
+    // Fixes reach the map screen only once it is shown and location use is allowed.
+    if (const MapViewController *map = MapScreenDriver::mapScreen())
+        qCInfo(lcReadout).noquote() << QJsonDocument(mapReadout(map)).toJson(QJsonDocument::Compact);
+}
+
+// After each fix, and when the source's status changes (searching, ended, failed).
 void logReadouts(FixSource *source)
 {
-    QObject::connect(source, &FixSource::fixAvailable, source, [](const CLLocation &) {
-        if (!lcReadout().isInfoEnabled())
-            return;
-        // Fixes reach the map screen only once it is shown and location use is allowed.
-        if (const MapViewController *map = MapScreenDriver::mapScreen())
-            qCInfo(lcReadout).noquote() << QJsonDocument(mapReadout(map)).toJson(QJsonDocument::Compact);
+    QObject::connect(source, &FixSource::fixAvailable, source, [](const CLLocation &) { logReadout(); });
+    QObject::connect(&LocationService::shared(), &LocationService::statusChanged, source, [] {
+        // Receiving shows with the fix that brought it.
+        if (LocationService::shared().status().state != LocationStatus::State::Receiving)
+            logReadout();
     });
 }
 }
 
 int runWindowCommand(const CommandLine &line, QTextStream &err)
 {
-    auto made = makeFixSource(line);
+    // The window shows at once and says it is searching while `auto` looks for a source.
+    auto made = makeFixSource(line, AutoChoice::InBackground);
     if (!made.source) {
         err << "tachora: " << made.error << '\n';
         return 2;

@@ -104,6 +104,17 @@ void CLLocationManager::sourceFailed()
         m_delegate->locationManagerDidFailWithError(this, kCLErrorLocationUnknown);
 }
 
+LocationStatus CLLocationManager::sourceStatus()
+{
+    return LocationService::shared().status();
+}
+
+void CLLocationManager::sourceStatusChanged()
+{
+    if (m_delegate)
+        m_delegate->locationManagerDidChangeSourceStatus(this);
+}
+
 void CLLocationManager::failLater(CLError error)
 {
     DispatchQueue::main().async([manager = QPointer<CLLocationManager>(this), error] {

@@ -2,6 +2,7 @@
 
 #include "platform/location/CLLocation.h"
 #include "platform/location/CLLocationManagerDelegate.h"
+#include "platform/location/LocationStatus.h"
 
 #include <QObject>
 #include <optional>
@@ -61,6 +62,9 @@ public:
     static int authorizationStatus();
     static bool isAuthorized(int status);
 
+    // Where the app's fixes come from and how that source is doing; the delegate hears of changes.
+    static LocationStatus sourceStatus();
+
     // The newest fix this manager received; it stays after the source ends.
     std::optional<CLLocation> location() const { return m_location; }
 
@@ -71,6 +75,7 @@ private:
     void receive(const CLLocation &fix);
     void authorizationChanged();
     void sourceFailed();
+    void sourceStatusChanged();
     void requestAuthorization(const QString &detail);
     void failLater(CLError error);
 

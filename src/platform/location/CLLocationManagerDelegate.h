@@ -29,6 +29,10 @@ public:
         Q_UNUSED(error)
     }
 
+    // The fix source's status changed (searching, receiving, ended, failed); see
+    // CLLocationManager::sourceStatus().
+    virtual void locationManagerDidChangeSourceStatus(CLLocationManager *manager) { Q_UNUSED(manager) }
+
     // Direction of travel in degrees clockwise from true north, while heading updates are on.
     virtual void locationManagerDidUpdateHeading(CLLocationManager *manager, double trueHeading)
     {

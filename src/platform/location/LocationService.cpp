@@ -29,11 +29,38 @@ void LocationService::setSource(std::unique_ptr<FixSource> source)
     }
     m_source.reset(source.release());
     m_sourceRunning = false;
-    if (!m_source)
+    if (!m_source) {
+        setStatus({});
         return;
-    connect(m_source.get(), &FixSource::fixAvailable, this, &LocationService::deliver);
+    }
+    setStatus({LocationStatus::State::Searching, m_source->origin(), {}});
+    connect(m_source.get(), &FixSource::fixAvailable, this, &LocationService::sourceDelivered);
     connect(m_source.get(), &FixSource::finished, this, &LocationService::sourceEnded);
+    connect(m_source.get(), &FixSource::originChanged, this, [this] {
+        LocationStatus status = m_status;
+        status.origin = m_source->origin();
+        setStatus(status);
+    });
     demandChanged();
+}
+
+void LocationService::sourceDelivered(const CLLocation &fix)
+{
+    if (m_status.state == LocationStatus::State::Searching)
+        setStatus({LocationStatus::State::Receiving, m_status.origin, {}});
+    deliver(fix);
+}
+
+void LocationService::setStatus(const LocationStatus &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    for (const QPointer<CLLocationManager> &manager : managers()) {
+        if (manager)
+            manager->sourceStatusChanged();
+    }
+    emit statusChanged();
 }
 
 void LocationService::deliver(const CLLocation &fix)
@@ -95,7 +122,9 @@ void LocationService::authorizationChanged()
 void LocationService::sourceEnded(const FixSourceEnd &end)
 {
     m_sourceRunning = false;
-    if (end.kind == FixSourceEnd::Kind::Failed) {
+    const bool failed = end.kind == FixSourceEnd::Kind::Failed;
+    setStatus({failed ? LocationStatus::State::Failed : LocationStatus::State::Ended, m_status.origin, end.reason});
+    if (failed) {
         for (const QPointer<CLLocationManager> &manager : managers()) {
             if (manager && manager->wantsFixes())
                 manager->sourceFailed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/location/CLLocation.h"
+#include "platform/location/LocationStatus.h"
 #include "platform/location/sources/FixSource.h"
 
 #include <QList>
@@ -30,9 +31,13 @@ public:
     // benchmarks feed fixes through here too.
     void deliver(const CLLocation &fix);
 
+    LocationStatus status() const { return m_status; }
+
 signals:
     // The active source ended or failed (it has logged why).
     void sourceFinished(const FixSourceEnd &end);
+    // status() changed; every manager's delegate has been told.
+    void statusChanged();
 
 private:
     friend class CLLocationManager;
@@ -49,10 +54,13 @@ private:
     void authorizationChanged();
     bool hasDemand() const;
     void sourceEnded(const FixSourceEnd &end);
+    void sourceDelivered(const CLLocation &fix);
+    void setStatus(const LocationStatus &status);
     // The managers as they are now; a manager's delegate may create or delete managers.
     QList<QPointer<CLLocationManager>> managers() const;
 
     std::vector<CLLocationManager *> m_managers;
     std::unique_ptr<FixSource, DeleteLater> m_source;
     bool m_sourceRunning = false;
+    LocationStatus m_status;
 };

@@ -4,6 +4,14 @@
 
 FixSource::FixSource(QString description) : m_description(std::move(description)) {}
 
+void FixSource::setOrigin(const FixOrigin &origin)
+{
+    if (origin == m_origin)
+        return;
+    m_origin = origin;
+    emit originChanged();
+}
+
 void FixSource::finish(FixSourceEnd::Kind kind, const QString &reason)
 {
     if (m_end)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Why a source stopped delivering for good.
@@ -14,6 +15,19 @@ struct FixSourceEnd
     enum class Kind { Ended, Failed };
     Kind kind = Kind::Ended;
     QString reason;
+};
+
+// What a source's fixes are, so the screen can say when they are not the user's own position.
+struct FixOrigin
+{
+    enum class Kind { Live, Demo, Recording };
+    Kind kind = Kind::Live;
+    // A played back recording's file name.
+    QString recording;
+    // The live sources looked for and not found before this one was taken ("gpsd", "system").
+    QStringList notFound;
+
+    bool operator==(const FixOrigin &) const = default;
 };
 
 // Where fixes come from: a recording replayed, a receiver's NMEA stream, the system's position
@@ -41,10 +55,14 @@ public:
 
     bool isFinished() const { return m_end.has_value(); }
 
+    FixOrigin origin() const { return m_origin; }
+    void setOrigin(const FixOrigin &origin);
+
 signals:
     void fixAvailable(const CLLocation &fix);
     // Emitted once, after the one log line that says why.
     void finished(const FixSourceEnd &end);
+    void originChanged();
 
 protected:
     // Ends the source: logs it once (information for an end, a warning for a failure) and emits finished().
@@ -53,4 +71,5 @@ protected:
 private:
     QString m_description;
     std::optional<FixSourceEnd> m_end;
+    FixOrigin m_origin;
 };

@@ -4,6 +4,7 @@
 #include "platform/foundation/PackagingFault.h"
 #include "platform/location/gpx/GpxReader.h"
 #include "platform/location/nmea/NmeaFileReader.h"
+#include "platform/location/sources/AutoSource.h"
 #include "platform/location/sources/GpsdSource.h"
 #include "platform/location/sources/NmeaDeviceSource.h"
 #include "platform/location/sources/NmeaTcpSource.h"
@@ -34,7 +35,8 @@ Result failure(const QString &message)
 // The first fix is read at once: a file with none that cannot be read is reported before
 // anything starts.
 template<typename Reader>
-Result replay(const QString &description, const QString &path, double speedup)
+Result replay(const QString &description, const QString &path, double speedup,
+              FixOrigin origin = {FixOrigin::Kind::Recording, {}, {}})
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -42,6 +44,9 @@ Result replay(const QString &description, const QString &path, double speedup)
     auto source = std::make_unique<ReplaySource>(description, std::make_unique<Reader>(std::move(file)), speedup);
     if (!source->firstFixTime() && !source->readError().isEmpty())
         return failure(QStringLiteral("%1: %2").arg(description, source->readError()));
+    if (origin.kind == FixOrigin::Kind::Recording)
+        origin.recording = QFileInfo(path).fileName();
+    source->setOrigin(origin);
     return {std::move(source), {}};
 }
 
@@ -50,15 +55,14 @@ Result demo(double speedup)
     const QString path = Bundle::main().pathForResource(QStringLiteral("demo"), QStringLiteral("nmea"));
     if (path.isEmpty())
         PackagingFault::stop(QStringLiteral("the demo drive \"demo.nmea\" is missing"));
-    return replay<NmeaFileReader>(QStringLiteral("demo"), path, speedup);
+    return replay<NmeaFileReader>(QStringLiteral("demo"), path, speedup, {FixOrigin::Kind::Demo, {}, {}});
 }
 
-Result system()
+Result automatic(double speedup)
 {
-    std::unique_ptr<SystemSource> source = SystemSource::create();
-    if (!source)
-        return failure(QStringLiteral("system: no position source is available on this system"));
-    return {std::move(source), {}};
+    AutoSource::Candidates candidates;
+    candidates.demo = [speedup] { return demo(speedup).source; };
+    return {std::make_unique<AutoSource>(std::move(candidates)), {}};
 }
 
 Result tcp(const QString &name, const QString &address)
@@ -109,17 +113,19 @@ Result FixSourceFactory::make(const QString &name, double speedup)
 {
     if (!std::isfinite(speedup) || speedup < 0)
         return failure(QStringLiteral("speedup must be a number of 0 or more"));
+    if (name == QLatin1String("auto"))
+        return automatic(speedup);
     if (name == QLatin1String("demo"))
         return demo(speedup);
     if (name == QLatin1String("system"))
-        return system();
+        return {SystemSource::create(), {}};
     if (name.startsWith(kNmeaPrefix))
         return nmea(name, name.mid(kNmeaPrefix.size()), speedup);
     if (name == kGpsd || name.startsWith(kGpsd + QLatin1Char(':')))
         return gpsd(name);
     if (name.startsWith(kGpxPrefix))
         return gpx(name, name.mid(kGpxPrefix.size()), speedup);
-    return failure(QStringLiteral("unknown GPS source \"%1\": use demo, system, nmea:FILE, nmea:/dev/ttyXXX, "
+    return failure(QStringLiteral("unknown GPS source \"%1\": use auto, demo, system, nmea:FILE, nmea:/dev/ttyXXX, "
                                   "nmea:tcp://HOST:PORT, gpsd[:HOST[:PORT]] or gpx:FILE")
                        .arg(name));
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 // Makes the fix source a command line names:
+//   auto                    gpsd on localhost when it answers, else the system's source when it
+//                           gives a fix in time, else the demo drive (AutoSource)
 //   demo                    the drive that ships with the app
 //   system                  the system's position source
 //   nmea:FILE               an NMEA recording, replayed with its own timing
