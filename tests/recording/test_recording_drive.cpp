@@ -97,6 +97,7 @@ private slots:
     void storesWhatTheRecordingStepGivesForTheDrive_data();
     void storesWhatTheRecordingStepGivesForTheDrive();
     void killedRecordingKeepsItsPointsAndGoesOn();
+    void recordAfterALeftRecordingClosesItAndStartsTheNewRoute();
     void failingDatabaseAlertsAndEndsTheDriveWithAnError();
 };
 
@@ -206,6 +207,43 @@ void RecordingDriveTest::killedRecordingKeepsItsPointsAndGoesOn()
         QCOMPARE(all.at(i), kept.at(i));
     for (int i = 0; i < secondRun.size(); ++i)
         QCOMPARE(all.at(kept.size() + i).value("XY"), secondRun.at(i).value("XY"));
+}
+
+// `--record B` while route A was left running (a crash, or --keep-recording) records B as asked:
+// A is closed with the points it has, says the drive, and B is numbered from 1.
+void RecordingDriveTest::recordAfterALeftRecordingClosesItAndStartsTheNewRoute()
+{
+    QTemporaryDir data;
+    const QStringList firstRun = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
+                                                     QStringLiteral("A"), QStringLiteral("--keep-recording")});
+    QVERIFY(!firstRun.isEmpty());
+    const QStringList left = storedRoutes(data.path()).keys();
+    QCOMPARE(left.size(), 1);
+
+    QProcess app;
+    app.start(QStringLiteral(TACHORA_BINARY),
+              tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
+                                             QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
+                                             QStringLiteral("B")}));
+    QVERIFY(app.waitForFinished(ProcessTimeoutMs));
+    QCOMPARE(app.exitCode(), 0);
+    const QString errors = QString::fromUtf8(app.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("tachora: the recording \"%1\" left running by an earlier run is closed; \"B\" starts "
+                                            "as a new route").arg(left.first())),
+             qPrintable(errors));
+
+    const QJsonObject routes = storedRoutes(data.path());
+    QCOMPARE(routes.size(), 2);
+    const qsizetype perRun = expectedRecords(decodedFixes()).size();
+    for (const QString &key : routes.keys()) {
+        const QList<QJsonObject> records = byOrder(routes.value(key).toObject());
+        QCOMPARE(records.size(), perRun);
+        QCOMPARE(records.last().value("Order").toInt(), perRun);
+    }
+    QVERIFY(routes.keys().last().endsWith(QStringLiteral("-B")));
+    // B was stopped at the end of its drive: the next drive records nothing.
+    QCOMPARE(QJsonDocument::fromJson(drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")}).value(0).toUtf8())
+                 .object().value("recording").toBool(), false);
 }
 
 // A database file that cannot be opened fails every point write: the map screen says so and
