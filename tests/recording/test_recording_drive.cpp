@@ -46,6 +46,19 @@ QJsonObject storedRoutes(const QString &dataDir)
     return root.begin()->toObject().value(DatabaseNames::RouteList).toObject();
 }
 
+// A recorded drive of the demo as NAME, fast; its exit code, and its stderr in `errors`.
+int recordDemo(const QString &dataDir, const QString &name, QString *errors)
+{
+    QProcess app;
+    app.start(QStringLiteral(TACHORA_BINARY),
+              tachoraArguments(dataDir, {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
+                                         QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"), name}));
+    if (!app.waitForFinished(ProcessTimeoutMs))
+        return -1;
+    *errors = QString::fromUtf8(app.readAllStandardError());
+    return app.exitCode();
+}
+
 QList<QJsonObject> byOrder(const QJsonObject &route)
 {
     QList<QJsonObject> records;
@@ -220,14 +233,8 @@ void RecordingDriveTest::recordAfterALeftRecordingClosesItAndStartsTheNewRoute()
     const QStringList left = storedRoutes(data.path()).keys();
     QCOMPARE(left.size(), 1);
 
-    QProcess app;
-    app.start(QStringLiteral(TACHORA_BINARY),
-              tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
-                                             QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
-                                             QStringLiteral("B")}));
-    QVERIFY(app.waitForFinished(ProcessTimeoutMs));
-    QCOMPARE(app.exitCode(), 0);
-    const QString errors = QString::fromUtf8(app.readAllStandardError());
+    QString errors;
+    QCOMPARE(recordDemo(data.path(), QStringLiteral("B"), &errors), 0);
     QVERIFY2(errors.contains(QStringLiteral("tachora: the recording \"%1\" left running by an earlier run is closed; \"B\" starts "
                                             "as a new route").arg(left.first())),
              qPrintable(errors));
@@ -255,14 +262,9 @@ void RecordingDriveTest::failingDatabaseAlertsAndEndsTheDriveWithAnError()
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write(QByteArray(4096, 'x'));
     damaged.close();
-    QProcess app;
-    app.start(QStringLiteral(TACHORA_BINARY),
-              tachoraArguments(data.path(), {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
-                                             QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
-                                             QStringLiteral("Trip")}));
-    QVERIFY(app.waitForFinished(ProcessTimeoutMs));
-    QCOMPARE(app.exitCode(), 1);
-    const QStringList errors = QString::fromUtf8(app.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    QString printed;
+    QCOMPARE(recordDemo(data.path(), QStringLiteral("Trip"), &printed), 1);
+    const QStringList errors = printed.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(errors.size() < 20, qPrintable(errors.join(u'\n')));
     // The one line is what the map screen's alert says.
     QVERIFY2(errors.last().startsWith(QStringLiteral("tachora: The route is not being saved: Its points cannot be stored: ")),

@@ -197,7 +197,11 @@ private slots:
         runTachora(data.path(), database + QStringList{QStringLiteral("db"), QStringLiteral("set"), key + QStringLiteral("/probe"), QStringLiteral("true")},
                    &exitCode);
         QCOMPARE(exitCode, 0);
-        const QList<QJsonObject> records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
+        // A fresh JavaScript client now and then reads this large node as null from the test
+        // server although every write was answered; a few reads tell that from a missing route.
+        QList<QJsonObject> records;
+        for (int read = 0; read < 3 && records.isEmpty(); ++read)
+            records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
         QCOMPARE(records.size(), 2 * m_embeddedRecords.size());
         QVERIFY(ordersAreComplete(records));
     }

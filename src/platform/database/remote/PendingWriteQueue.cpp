@@ -120,25 +120,23 @@ void PendingWriteQueue::settle(const Entry &entry)
 
 QList<PendingWriteQueue::Entry> PendingWriteQueue::lastStoredChildren()
 {
-    QList<Entry> result;
-    m_selectStored.bindText(1, m_databaseAddress);
-    while (m_selectStored.step() == SQLITE_ROW) {
-        result.append(Entry{m_selectStored.columnInt64(0), Action(m_selectStored.columnInt64(1)),
-                            decodedPath(m_selectStored.columnText(2)), decodedValue(m_selectStored.columnText(3))});
-    }
-    m_selectStored.reset();
-    return result;
+    return rowsOf(m_selectStored);
 }
 
 QList<PendingWriteQueue::Entry> PendingWriteQueue::entries()
 {
+    return rowsOf(m_select);
+}
+
+QList<PendingWriteQueue::Entry> PendingWriteQueue::rowsOf(SqliteStatement &select)
+{
     QList<Entry> result;
-    m_select.bindText(1, m_databaseAddress);
-    while (m_select.step() == SQLITE_ROW) {
-        result.append(Entry{m_select.columnInt64(0), Action(m_select.columnInt64(1)),
-                            decodedPath(m_select.columnText(2)), decodedValue(m_select.columnText(3))});
+    select.bindText(1, m_databaseAddress);
+    while (select.step() == SQLITE_ROW) {
+        result.append(Entry{select.columnInt64(0), Action(select.columnInt64(1)), decodedPath(select.columnText(2)),
+                            decodedValue(select.columnText(3))});
     }
-    m_select.reset();
+    select.reset();
     return result;
 }
 

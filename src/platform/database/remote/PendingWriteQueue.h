@@ -57,6 +57,8 @@ public:
 private:
     DatabaseError failure(const QString &what) const;
     bool execute(const char *sql);
+    // The rows (id, action, path, value) that `select` gives for this database.
+    QList<Entry> rowsOf(SqliteStatement &select);
 
     sqlite3 *m_db = nullptr;
     QByteArray m_databaseAddress;
