@@ -12,7 +12,7 @@ struct PointRecord
     CLLocationCoordinate2D position;
     QString speedFigure; // the readout's figure as shown; "0" when it shows nothing
     QDateTime writtenAt;
-    int order = 0;       // 1 for the first point of a recording run
+    qint64 order = 0;    // 1 for the first point of a recording run
     QString unitCaption; // "km/h" when the caption shows nothing
 
     // The five members "XY", "Speed", "Time", "Order" and "UnitLabel".

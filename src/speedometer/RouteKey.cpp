@@ -39,6 +39,16 @@ bool isValid(const QString &key)
     return ok && !refusalFor(key.mid(hyphen + 1), startSeconds);
 }
 
+qint64 startSecondsOf(const QString &key)
+{
+    return QStringView(key).left(key.indexOf(QLatin1Char('-'))).toLongLong();
+}
+
+QString nameOf(const QString &key)
+{
+    return key.mid(key.indexOf(QLatin1Char('-')) + 1);
+}
+
 QString messageKey(Refusal refusal)
 {
     switch (refusal) {

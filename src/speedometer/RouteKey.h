@@ -20,6 +20,10 @@ QString make(qint64 startSeconds, const QString &name);
 // recording name of another form would spread the points over routes of their own.
 bool isValid(const QString &key);
 
+// The start seconds and the name of a key that isValid() accepts.
+qint64 startSecondsOf(const QString &key);
+QString nameOf(const QString &key);
+
 // The localisation key of the message that explains `refusal` to the user.
 QString messageKey(Refusal refusal);
 

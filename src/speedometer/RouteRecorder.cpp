@@ -1,5 +1,6 @@
 #include "RouteRecorder.h"
 
+#include "HighestOrder.h"
 #include "RouteKey.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/StoredNames.h"
@@ -9,22 +10,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-// The highest whole-number "Order" among a route's point records; 0 when there is none.
-int highestOrder(const DataSnapshot &route)
-{
-    int highest = 0;
-    for (const DataSnapshot &point : route.children()) {
-        const QVariant order = point.value().toMap().value(QStringLiteral("Order"));
-        const int type = order.metaType().id();
-        if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double)
-            highest = std::max(highest, order.toInt());
-    }
-    return highest;
-}
-}
 
 RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_root(std::move(root)), m_summaryUpkeep(m_root)
@@ -57,27 +42,51 @@ bool RouteRecorder::restore()
     return true;
 }
 
+// The numbering comes from what this installation holds, so a recording resumed offline
+// stores its points at once; a read that waited on the server could hold them forever.
 void RouteRecorder::continueOrderAfterStored(const QString &routeKey)
 {
     m_orderKnown = false;
     const auto stillThisRun = [self = QPointer(this), run = m_run] { return self && self->m_run == run; };
-    m_root.child(InstallKey::value()).child(DatabaseNames::RouteList).child(routeKey)
-        .observeSingleEvent(DataEventType::Value,
-            [this, stillThisRun](const DataSnapshot &route) {
-                if (!stillThisRun())
-                    return;
-                m_order = highestOrder(route);
-                m_summaryUpkeep.resume(this->routeKey(), route.value());
-                writeHeldPoints();
-            },
-            [this, stillThisRun, routeKey](const DatabaseError &error) {
-                if (!stillThisRun())
-                    return;
-                qWarning("The stored points of %s cannot be read (%s); this run's \"Order\" starts at 1.",
-                         qUtf8Printable(routeKey), qUtf8Printable(error.message));
+    routeReference(routeKey).readHeldLocally(
+        [this, stillThisRun, routeKey](const DataSnapshot &route) {
+            if (!stillThisRun())
+                return;
+            const HighestOrder::Result highest = HighestOrder::of(route);
+            if (highest.order) {
+                m_order = *highest.order;
+                m_summaryUpkeep.resume(routeKey, route.value());
+            } else {
                 m_summaryUpkeep.abandon(routeKey);
-                writeHeldPoints();
-            });
+                goOnAsNewRoute(routeKey, highest.problem);
+            }
+            writeHeldPoints();
+        },
+        [this, stillThisRun, routeKey](const DatabaseError &error) {
+            if (!stillThisRun())
+                return;
+            m_summaryUpkeep.abandon(routeKey);
+            goOnAsNewRoute(routeKey, QStringLiteral("its points cannot be read: %1").arg(error.message));
+            writeHeldPoints();
+        });
+}
+
+// Numbering on from an unknown or broken "Order" would repeat or scramble the route's points,
+// so they are left as they are and the points of this run start a route of their own.
+void RouteRecorder::goOnAsNewRoute(const QString &routeKey, const QString &why)
+{
+    const qint64 startSeconds = std::max(Clock::now().toSecsSinceEpoch(), RouteKey::startSecondsOf(routeKey) + 1);
+    const QString newKey = RouteKey::make(startSeconds, RouteKey::nameOf(routeKey));
+    qWarning("The recording %s is not continued: %s. It goes on as the new route %s.",
+             qUtf8Printable(QLatin1Char('"') + routeKey + QLatin1Char('"')), qUtf8Printable(why),
+             qUtf8Printable(QLatin1Char('"') + newKey + QLatin1Char('"')));
+    m_defaults.setString(DefaultsKeys::RecordingRoute, newKey);
+    m_order = 0;
+}
+
+DatabaseReference RouteRecorder::routeReference(const QString &routeKey) const
+{
+    return m_root.child(InstallKey::value()).child(DatabaseNames::RouteList).child(routeKey);
 }
 
 void RouteRecorder::writeHeldPoints()
@@ -145,9 +154,7 @@ void RouteRecorder::writePoint(PointRecord record)
 {
     const QString key = routeKey();
     m_summaryUpkeep.add(record.toValue());
-    m_root.child(InstallKey::value())
-        .child(DatabaseNames::RouteList)
-        .child(key)
+    routeReference(key)
         .childByAutoId()
         .setValue(record.toValue(), [self = QPointer(this), key, run = m_run](std::optional<DatabaseError> error) {
             if (error)

@@ -46,9 +46,13 @@ public:
     QString routeKey() const;
 
     // Picks up a recording left running by an earlier process: it goes on under its stored key
-    // with a fresh run (distance from 0) whose "Order" continues after the highest one stored
-    // for that route, read once here; points wait for that read. A stored key that cannot be
-    // a route key is dropped (logged) and nothing is restored. True when a recording goes on.
+    // with a fresh run (distance from 0) whose "Order" continues after the highest one this
+    // installation holds for that route (its local store, or a hosted database's queued and
+    // last stored writes), read once here without waiting on a server; points recorded before
+    // that read answers wait for it. A route whose stored numbering cannot go on (HighestOrder)
+    // is left as it is and the recording goes on as a new route with the same name, logged
+    // with the reason. A stored key that cannot be a route key is dropped (logged) and nothing
+    // is restored. True when a recording goes on.
     bool restore();
     // Starts a fresh run under `routeKey`.
     void start(const QString &routeKey);
@@ -62,7 +66,7 @@ public:
     // Metres covered by the points written in this run.
     double totalDistance() const { return m_totalDistance; }
     // The "Order" of the last point written in this run; 0 before the first.
-    int order() const { return m_order; }
+    qint64 order() const { return m_order; }
     // Fixes collected in this run, against which the next batch is measured.
     qsizetype collectedCount() const { return m_collected.size(); }
     // Point writes of this process that the database confirmed as stored.
@@ -77,6 +81,8 @@ signals:
 private:
     void resetRun();
     void continueOrderAfterStored(const QString &routeKey);
+    void goOnAsNewRoute(const QString &routeKey, const QString &why);
+    DatabaseReference routeReference(const QString &routeKey) const;
     void writeHeldPoints();
     void writePoint(PointRecord record);
     void reportWriteFailure(const QString &reason);
@@ -85,7 +91,7 @@ private:
     DatabaseReference m_root;
     QList<CLLocation> m_collected;
     double m_totalDistance = 0;
-    int m_order = 0;
+    qint64 m_order = 0;
     int m_storedPointCount = 0;
     std::optional<QString> m_writeFailure;
     // Counts runs, so that answers meant for an earlier run are ignored.

@@ -47,6 +47,19 @@ QJsonObject storedRoutes(const QString &dataDir)
     return root.begin()->toObject().value(DatabaseNames::RouteList).toObject();
 }
 
+// A recorded drive of the demo as NAME, fast; its exit code, and its stderr in `errors`.
+int recordDemo(const QString &dataDir, const QString &name, QString *errors)
+{
+    QProcess app;
+    app.start(QStringLiteral(TACHORA_BINARY),
+              tachoraArguments(dataDir, {QStringLiteral("drive"), QStringLiteral("--gps"), QStringLiteral("nmea:") + DemoDrive,
+                                         QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"), name}));
+    if (!app.waitForFinished(ProcessTimeoutMs))
+        return -1;
+    *errors = QString::fromUtf8(app.readAllStandardError());
+    return app.exitCode();
+}
+
 QList<QJsonObject> byOrder(const QJsonObject &route)
 {
     QList<QJsonObject> records;
@@ -98,6 +111,7 @@ private slots:
     void storesWhatTheRecordingStepGivesForTheDrive_data();
     void storesWhatTheRecordingStepGivesForTheDrive();
     void killedRecordingKeepsItsPointsAndGoesOn();
+    void recordAfterALeftRecordingClosesItAndStartsTheNewRoute();
     void failingDatabaseAlertsAndEndsTheDriveWithAnError();
 };
 
@@ -207,6 +221,37 @@ void RecordingDriveTest::killedRecordingKeepsItsPointsAndGoesOn()
         QCOMPARE(all.at(i), kept.at(i));
     for (int i = 0; i < secondRun.size(); ++i)
         QCOMPARE(all.at(kept.size() + i).value("XY"), secondRun.at(i).value("XY"));
+}
+
+// `--record B` while route A was left running (a crash, or --keep-recording) records B as asked:
+// A is closed with the points it has, says the drive, and B is numbered from 1.
+void RecordingDriveTest::recordAfterALeftRecordingClosesItAndStartsTheNewRoute()
+{
+    QTemporaryDir data;
+    const QStringList firstRun = drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0"), QStringLiteral("--record"),
+                                                     QStringLiteral("A"), QStringLiteral("--keep-recording")});
+    QVERIFY(!firstRun.isEmpty());
+    const QStringList left = storedRoutes(data.path()).keys();
+    QCOMPARE(left.size(), 1);
+
+    QString errors;
+    QCOMPARE(recordDemo(data.path(), QStringLiteral("B"), &errors), 0);
+    QVERIFY2(errors.contains(QStringLiteral("tachora: the recording \"%1\" left running by an earlier run is closed; \"B\" starts "
+                                            "as a new route").arg(left.first())),
+             qPrintable(errors));
+
+    const QJsonObject routes = storedRoutes(data.path());
+    QCOMPARE(routes.size(), 2);
+    const qsizetype perRun = expectedRecords(decodedFixes()).size();
+    for (const QString &key : routes.keys()) {
+        const QList<QJsonObject> records = byOrder(routes.value(key).toObject());
+        QCOMPARE(records.size(), perRun);
+        QCOMPARE(records.last().value("Order").toInt(), perRun);
+    }
+    QVERIFY(routes.keys().last().endsWith(QStringLiteral("-B")));
+    // B was stopped at the end of its drive: the next drive records nothing.
+    QCOMPARE(QJsonDocument::fromJson(drive(data.path(), {QStringLiteral("--speedup"), QStringLiteral("0")}).value(0).toUtf8())
+                 .object().value("recording").toBool(), false);
 }
 
 // A database that refuses every write (a database that cannot be opened at all stops the start

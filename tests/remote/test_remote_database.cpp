@@ -119,7 +119,7 @@ private slots:
         QVERIFY(runMainQueueUntil([&] { return seen.size() == 3; }));
         QCOMPARE(seen.at(1), QVariant(QVariantMap{{QStringLiteral("x"), QStringLiteral("mine")}}));
         QCOMPARE(seen.at(2), QVariant());
-        QCOMPARE(client.backend->queuedWriteCount(), 0);
+        QCOMPARE(client.backend->pendingWriteCount(), 0);
     }
 
     void refusedReadsEndTheirObservation()
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(server.start(m_rules.fileName(), {}, port));
         MessageLog log;
         RemoteClient secondRun(url, queueFile);
-        QVERIFY(runMainQueueUntil([&] { return secondRun.backend->queuedWriteCount() == 0; }, 20000));
+        QVERIFY(runMainQueueUntil([&] { return secondRun.backend->pendingWriteCount() == 0; }, 20000));
         QCOMPARE(pendingWriteRows(queueFile), 0);
         QVERIFY(log.contains(QStringLiteral("/locked/x")));
         QVERIFY(log.contains(QStringLiteral("earlier run are answered: 1 refused")));

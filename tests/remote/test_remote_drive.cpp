@@ -14,16 +14,20 @@ const QString kDemoDrive = QStringLiteral(TACHORA_SOURCE_DIR "/resources/drives/
 constexpr int kProcessTimeoutMs = 180000;
 
 // Runs the app with the test's event loop turning (the relay lives on it); stdout, or empty
-// when it failed.
-QByteArray runTachora(const QString &dataDir, const QStringList &arguments, int *exitCode = nullptr)
+// when it failed. Its stderr goes to `errors` when given, else to the test's.
+QByteArray runTachora(const QString &dataDir, const QStringList &arguments, int *exitCode = nullptr,
+                      QByteArray *errors = nullptr)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!errors)
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
     runMainQueueUntil([&] { return process.state() == QProcess::NotRunning; }, kProcessTimeoutMs);
     const int code = process.state() == QProcess::NotRunning ? process.exitCode() : -1;
     if (exitCode)
         *exitCode = code;
+    if (errors)
+        *errors = process.readAllStandardError();
     return code == 0 ? process.readAllStandardOutput() : QByteArray();
 }
 
@@ -154,6 +158,52 @@ private slots:
         const QList<QJsonObject> records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
         QVERIFY(ordersAreComplete(records));
         QCOMPARE(records.size(), queued);
+    }
+
+    // A recording left running goes on offline: each point is queued as it is recorded and
+    // numbered on from what this installation holds (the first run's points are all answered
+    // and gone from the queue). The drive's last line and info tell what waits; the next start
+    // with the link back delivers the whole route, numbered 1..n.
+    void aRecordingResumedOfflineQueuesEveryPointAndSaysSo()
+    {
+        TcpRelay relay(m_server.port());
+        const quint16 port = RemotePeers::freePort();
+        QVERIFY(relay.open(port));
+        QTemporaryDir data;
+        const QStringList database{QStringLiteral("--database"), m_server.url(port)};
+        QVERIFY(!runTachora(data.path(), database + driveArguments(QStringLiteral("0")) + QStringList{QStringLiteral("--keep-recording")}).isEmpty());
+        const QString queueFile = QDir(data.path()).filePath(QStringLiteral("pending-writes.sqlite"));
+        QCOMPARE(pendingWriteRows(queueFile), 0);
+
+        relay.cut();
+        QByteArray errors;
+        int exitCode = -1;
+        const QList<QByteArray> lines = runTachora(data.path(), database + QStringList{QStringLiteral("drive"), QStringLiteral("--gps"),
+                                                   QStringLiteral("nmea:") + kDemoDrive, QStringLiteral("--speedup"), QStringLiteral("0")},
+                                                   &exitCode, &errors).split('\n');
+        QCOMPARE(exitCode, 0);
+        QVERIFY(lines.size() > 20);
+        QCOMPARE(QJsonDocument::fromJson(lines.first()).object().value(QStringLiteral("recording")).toBool(), true);
+        const qint64 queued = pendingWriteRows(queueFile);
+        QCOMPARE(queued, qint64(m_embeddedRecords.size()));
+        const QString lastLine = QString::fromUtf8(errors).trimmed().split(u'\n').last();
+        QCOMPARE(lastLine, QStringLiteral("tachora: %1 writes wait in the queue for %2; they are sent with the next start")
+                               .arg(queued).arg(m_server.url(port)));
+        const QJsonObject info = QJsonDocument::fromJson(runTachora(data.path(), database + QStringList{QStringLiteral("info")})).object();
+        QCOMPARE(info.value(QStringLiteral("pendingWrites")).toInteger(), queued);
+
+        QVERIFY(relay.open(port));
+        const QString key = installKey(data.path(), m_server.url(port));
+        runTachora(data.path(), database + QStringList{QStringLiteral("db"), QStringLiteral("set"), key + QStringLiteral("/probe"), QStringLiteral("true")},
+                   &exitCode);
+        QCOMPARE(exitCode, 0);
+        // A fresh JavaScript client now and then reads this large node as null from the test
+        // server although every write was answered; a few reads tell that from a missing route.
+        QList<QJsonObject> records;
+        for (int read = 0; read < 3 && records.isEmpty(); ++read)
+            records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
+        QCOMPARE(records.size(), 2 * m_embeddedRecords.size());
+        QVERIFY(ordersAreComplete(records));
     }
 
 private:

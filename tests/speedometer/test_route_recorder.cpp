@@ -33,6 +33,8 @@ private slots:
     void stopForgetsTheRunAndTheKey();
     void restoreGoesOnUnderTheStoredKey();
     void resumedRunContinuesAfterTheHighestStoredOrder();
+    void resumeNumbersOnOnlyFromWholeStoredOrders_data();
+    void resumeNumbersOnOnlyFromWholeStoredOrders();
     void storedNameThatCannotBeARouteKeyRestoresNothing_data();
     void storedNameThatCannotBeARouteKeyRestoresNothing();
     void failedWritesAreReportedOncePerRun();
@@ -186,6 +188,56 @@ void RouteRecorderTest::resumedRunContinuesAfterTheHighestStoredOrder()
     QCOMPARE(positionByOrder.value(3), QStringLiteral("15.0,47.0006"));
     QCOMPARE(positionByOrder.value(4), QStringLiteral("15.0,47.0022"));
     QCOMPARE(positionByOrder.value(5), QStringLiteral("15.0,47.0024"));
+}
+
+// Orders beyond 32 bits go on in 64-bit arithmetic; a route whose numbering is not whole
+// numbers up to 2^53 is left as it is, and the recording goes on as a new route of that name.
+void RouteRecorderTest::resumeNumbersOnOnlyFromWholeStoredOrders_data()
+{
+    QTest::addColumn<QVariant>("storedOrder");
+    QTest::addColumn<qint64>("nextOrder"); // 0: a new route, numbered from 1
+    QTest::newRow("largest 32-bit") << QVariant(qint64(2147483647)) << qint64(2147483648);
+    QTest::newRow("3e9 written as a double") << QVariant(3e9) << qint64(3000000001);
+    QTest::newRow("2^53") << QVariant(qint64(1) << 53) << (qint64(1) << 53) + 1;
+    QTest::newRow("beyond 2^53") << QVariant(1e300) << qint64(0);
+    QTest::newRow("a fraction") << QVariant(2.5) << qint64(0);
+    QTest::newRow("negative") << QVariant(qint64(-3)) << qint64(0);
+    QTest::newRow("text") << QVariant(QStringLiteral("7")) << qint64(0);
+}
+
+void RouteRecorderTest::resumeNumbersOnOnlyFromWholeStoredOrders()
+{
+    QFETCH(QVariant, storedOrder);
+    QFETCH(qint64, nextOrder);
+    const QString key = QStringLiteral("1718352000-Trip");
+    const QVariantMap stored{{QStringLiteral("-a"), QVariantMap{{QStringLiteral("Order"), 1}}},
+                             {QStringLiteral("-b"), QVariantMap{{QStringLiteral("Order"), storedOrder}}}};
+    bool written = false;
+    Database::database()->reference().child(QStringLiteral("install-1")).child(DatabaseNames::RouteList)
+        .setValue(QVariantMap{{key, stored}}, [&written](std::optional<DatabaseError> error) { written = !error; });
+    QVERIFY(runMainQueueUntil([&] { return written; }, 5000));
+
+    UserDefaults::standard().setString(DefaultsKeys::RecordingRoute, key);
+    RouteRecorder resumed(UserDefaults::standard(), Database::database()->reference());
+    if (nextOrder == 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+            "^The recording \"1718352000-Trip\" is not continued: its point \"-b\" has .*, not a whole number from 0 "
+            "to 9007199254740992\\. It goes on as the new route \"1718352001-Trip\"\\.$")));
+    QVERIFY(resumed.restore());
+    for (double latitude : {47.0, 47.0002, 47.0004})
+        resumed.record({fixAtLatitude(latitude)}, Readout);
+    QVERIFY(runMainQueueUntil([&] { return resumed.storedPointCount() == 1; }, 5000));
+
+    const QString writtenTo = nextOrder ? key : QStringLiteral("1718352001-Trip");
+    QCOMPARE(resumed.routeKey(), writtenTo);
+    const QVariantMap records = storedRecords(writtenTo, 0);
+    QCOMPARE(records.size(), nextOrder ? 3 : 1);
+    qint64 highest = 0;
+    for (const QVariant &record : records)
+        highest = std::max(highest, record.toMap().value("Order").toLongLong());
+    QCOMPARE(highest, nextOrder ? nextOrder : 1);
+    if (!nextOrder)
+        QCOMPARE(storedRecords(key, 0), stored);
 }
 
 void RouteRecorderTest::storedNameThatCannotBeARouteKeyRestoresNothing_data()

@@ -31,6 +31,20 @@ bool allowLocation()
     MapScreenDriver::answerTopAlert(QStringLiteral("Allow While Using App"));
     return CLLocationManager::isAuthorized(CLLocationManager::authorizationStatus());
 }
+
+// A hosted database that did not answer everything in time keeps the rest queued on disk for
+// the next start; the user learns how much, as the last line.
+void sayWhatWaitsInTheQueue(QTextStream &err)
+{
+    const Database *database = Database::database();
+    const qsizetype waiting = database->pendingWriteCount();
+    if (waiting == 0)
+        return;
+    RepeatedLogFolding::flush();
+    err << "tachora: " << waiting << (waiting == 1 ? " write waits" : " writes wait") << " in the queue for "
+        << database->url() << "; they are sent with the next start\n";
+    err.flush();
+}
 }
 
 int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
@@ -59,12 +73,23 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    // A recording left running by an earlier drive (or a killed app) goes on under its key.
-    QString recordError;
-    if (line.record && !UserDefaults::standard().contains(DefaultsKeys::RecordingRoute)
-        && !MapScreenDriver::startRecording(map, *line.record, &recordError)) {
-        err << "tachora: " << recordError << '\n';
-        return 2;
+    // A recording left running by an earlier drive (or a killed app) goes on under its key,
+    // unless --record asks for a new one: then that one is closed first, as the stop button
+    // would, and its points stay in the archive as they are.
+    if (line.record) {
+        if (const auto left = UserDefaults::standard().string(DefaultsKeys::RecordingRoute)) {
+            if (!MapScreenDriver::stopRecording(map)) {
+                err << "tachora: could not close the recording \"" << *left << "\" left running by an earlier run\n";
+                return 1;
+            }
+            err << "tachora: the recording \"" << *left << "\" left running by an earlier run is closed; \""
+                << *line.record << "\" starts as a new route\n";
+        }
+        QString recordError;
+        if (!MapScreenDriver::startRecording(map, *line.record, &recordError)) {
+            err << "tachora: " << recordError << '\n';
+            return 2;
+        }
     }
 
     FixSource *source = made.source.get();
@@ -101,5 +126,6 @@ int runDriveCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         return 1;
     }
     Database::database()->waitUntilIdle();
+    sayWhatWaitsInTheQueue(err);
     return end && end->kind == FixSourceEnd::Kind::Failed ? 1 : 0;
 }

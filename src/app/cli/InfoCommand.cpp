@@ -34,6 +34,7 @@ int runInfoCommand(const CommandLine &, QTextStream &out)
         {QStringLiteral("dataDirectory"), DataDirectory::path()},
         {QStringLiteral("database"), Database::database()->url()},
         {QStringLiteral("databaseConnection"), databaseConnection()},
+        {QStringLiteral("pendingWrites"), Database::database()->pendingWriteCount()},
         {QStringLiteral("storage"), Storage::storage()->url()},
         {QStringLiteral("installKey"), InstallKey::value()},
         {QStringLiteral("gps"), automaticFixSourceChoice()},

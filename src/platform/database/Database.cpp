@@ -119,6 +119,11 @@ void Database::authenticate(const QString &credential, DatabaseReference::Comple
     m_backend->authenticate(credential, std::move(completion));
 }
 
+qsizetype Database::pendingWriteCount() const
+{
+    return m_backend->pendingWriteCount();
+}
+
 std::optional<bool> Database::isConnected() const
 {
     return m_backend->isConnected();

@@ -41,6 +41,9 @@ public:
     // Presents a credential to the database's rules (the moderator's token, see
     // ModeratorCredential); it stays in force for this instance, across reconnects.
     void authenticate(const QString &credential, DatabaseReference::Completion completion);
+    // Writes made by this installation that still wait for a hosted database to store them
+    // (kept in the data directory's queue); 0 for the embedded one.
+    qsizetype pendingWriteCount() const;
     // Whether a hosted database is connected now; nullopt for the embedded one.
     std::optional<bool> isConnected() const;
 

@@ -43,6 +43,14 @@ public:
         }, std::move(onError));
     }
 
+    // Reads the node once as this installation holds it, never waiting on a server: a local
+    // store reads as read() does; a backend with a server answers from the writes it still has
+    // to send and what it keeps of the ones the server stored.
+    virtual void readHeldLocally(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError)
+    {
+        read(path, std::move(onValue), std::move(onError));
+    }
+
     // Delivers the node's value now and after every change at, above or below `path`, until
     // stopObserving(id). After a failure the observation ends and onError runs once.
     virtual void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue,
@@ -66,6 +74,9 @@ public:
     // Blocks until the backend's store on this device is open: why it cannot be used (a damaged
     // file, named), or nothing. The launch asks, so that such a store is never taken for an empty one.
     virtual std::optional<DatabaseError> storeError() { return std::nullopt; }
+
+    // Writes handed over but not yet stored where they belong (waiting for a server).
+    virtual qsizetype pendingWriteCount() const { return 0; }
 
     // Whether the backend is in touch with its server; nullopt for one that needs none.
     virtual std::optional<bool> isConnected() const { return std::nullopt; }

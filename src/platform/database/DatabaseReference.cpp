@@ -114,6 +114,17 @@ void DatabaseReference::observeSingleEvent(DataEventType, SnapshotCallback callb
     }, std::move(cancel));
 }
 
+void DatabaseReference::readHeldLocally(SnapshotCallback callback, CancelCallback cancel) const
+{
+    if (auto error = pathError()) {
+        failLater(cancel, *error);
+        return;
+    }
+    m_backend->readHeldLocally(m_path, [key = key(), callback = std::move(callback)](const QVariant &value) {
+        callback(DataSnapshot(key, value));
+    }, std::move(cancel));
+}
+
 void DatabaseReference::observeSingleEventWithChildrenOnDemand(SnapshotCallback callback, CancelCallback cancel) const
 {
     if (auto error = pathError()) {

@@ -55,6 +55,9 @@ public:
     // The same read for a node with large children: the snapshot may come with the child keys
     // only, each child's value loaded when first asked for, as it stood at this read.
     void observeSingleEventWithChildrenOnDemand(SnapshotCallback callback, CancelCallback cancel = {}) const;
+    // The node's value once as this installation holds it, without waiting on a server (see
+    // DatabaseBackend::readHeldLocally); it answers offline too.
+    void readHeldLocally(SnapshotCallback callback, CancelCallback cancel = {}) const;
     // The node's value now and after every change at, above or below it, until removeObserver.
     // If the observation fails or is refused, `cancel` runs once and the observation ends.
     ObserverHandle observe(DataEventType eventType, SnapshotCallback callback, CancelCallback cancel = {}) const;

@@ -54,11 +54,24 @@ std::optional<DatabaseError> PendingWriteQueue::open(const QString &filePath, co
                         "  action INTEGER NOT NULL,"
                         "  path TEXT NOT NULL,"
                         "  value TEXT NOT NULL"
+                        ");"
+                        "CREATE TABLE IF NOT EXISTS last_stored_children ("
+                        "  database TEXT NOT NULL,"
+                        "  parent TEXT NOT NULL,"
+                        "  id INTEGER NOT NULL,"
+                        "  action INTEGER NOT NULL,"
+                        "  path TEXT NOT NULL,"
+                        "  value TEXT NOT NULL,"
+                        "  PRIMARY KEY (database, parent)"
                         ");",
                         nullptr, nullptr, nullptr) != SQLITE_OK
         || !m_insert.prepare(m_db, "INSERT INTO pending_writes (database, action, path, value) VALUES (?1, ?2, ?3, ?4)")
         || !m_delete.prepare(m_db, "DELETE FROM pending_writes WHERE id = ?1")
-        || !m_select.prepare(m_db, "SELECT id, action, path, value FROM pending_writes WHERE database = ?1 ORDER BY id")) {
+        || !m_select.prepare(m_db, "SELECT id, action, path, value FROM pending_writes WHERE database = ?1 ORDER BY id")
+        || !m_remember.prepare(m_db, "INSERT OR REPLACE INTO last_stored_children (database, parent, id, action, path, value) "
+                                     "SELECT database, ?2, id, action, path, value FROM pending_writes WHERE id = ?1")
+        || !m_selectStored.prepare(m_db, "SELECT id, action, path, value FROM last_stored_children WHERE database = ?1 "
+                                         "ORDER BY id")) {
         return DatabaseError{DatabaseError::Kind::StorageFailure,
                              QStringLiteral("Cannot open the queue of pending writes \"%1\": %2")
                                  .arg(filePath, QString::fromUtf8(sqlite3_errmsg(m_db)))};
@@ -90,16 +103,46 @@ void PendingWriteQueue::remove(qint64 id)
         qCWarning(lcQueue).noquote() << failure(QStringLiteral("remove an answered write")).message;
 }
 
+void PendingWriteQueue::settle(const Entry &entry)
+{
+    const QByteArray parent = encodedPath(entry.path.parent());
+    m_remember.bindInt64(1, entry.id);
+    m_remember.bindText(2, parent);
+    m_delete.bindInt64(1, entry.id);
+    const bool settled = execute("BEGIN IMMEDIATE") && m_remember.execute() && m_delete.execute() && execute("COMMIT");
+    if (!settled) {
+        qCWarning(lcQueue).noquote() << failure(QStringLiteral("remove a stored write from the queue")).message;
+        m_remember.reset();
+        m_delete.reset();
+        execute("ROLLBACK");
+    }
+}
+
+QList<PendingWriteQueue::Entry> PendingWriteQueue::lastStoredChildren()
+{
+    return rowsOf(m_selectStored);
+}
+
 QList<PendingWriteQueue::Entry> PendingWriteQueue::entries()
 {
+    return rowsOf(m_select);
+}
+
+QList<PendingWriteQueue::Entry> PendingWriteQueue::rowsOf(SqliteStatement &select)
+{
     QList<Entry> result;
-    m_select.bindText(1, m_databaseAddress);
-    while (m_select.step() == SQLITE_ROW) {
-        result.append(Entry{m_select.columnInt64(0), Action(m_select.columnInt64(1)),
-                            decodedPath(m_select.columnText(2)), decodedValue(m_select.columnText(3))});
+    select.bindText(1, m_databaseAddress);
+    while (select.step() == SQLITE_ROW) {
+        result.append(Entry{select.columnInt64(0), Action(select.columnInt64(1)), decodedPath(select.columnText(2)),
+                            decodedValue(select.columnText(3))});
     }
-    m_select.reset();
+    select.reset();
     return result;
+}
+
+bool PendingWriteQueue::execute(const char *sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 DatabaseError PendingWriteQueue::failure(const QString &what) const

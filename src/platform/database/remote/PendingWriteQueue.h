@@ -16,7 +16,12 @@ struct sqlite3;
 // back in the order they were stored. One file may hold the queues of several databases, each
 // under its address.
 //
-// The table is written with synchronous=NORMAL in WAL mode: a stored write survives the process
+// Besides the queue it keeps, for each place that was written, the last write below it that the
+// server stored (the newest point of a route, say), so the installation knows the newest child of
+// a list it appends to without asking the server. A stored write is recorded there and leaves
+// the queue in one transaction, so a kill never loses it from both or keeps it in neither.
+//
+// The tables are written with synchronous=NORMAL in WAL mode: a stored write survives the process
 // being killed at any moment; only a power cut may take back the last ones.
 class PendingWriteQueue
 {
@@ -39,16 +44,27 @@ public:
 
     // Stores the write and gives its id, or the reason it could not be stored.
     std::optional<qint64> append(Action action, const DatabasePath &path, const QVariant &value, DatabaseError *error);
+    // The server refused the write: it leaves the queue.
     void remove(qint64 id);
-    // Every stored write of this database, oldest first.
+    // The server stored the write: it becomes the last stored write below its parent and leaves
+    // the queue.
+    void settle(const Entry &entry);
+    // Every queued write of this database, oldest first.
     QList<Entry> entries();
+    // The last stored write below each parent, for this database, in the order they were made.
+    QList<Entry> lastStoredChildren();
 
 private:
     DatabaseError failure(const QString &what) const;
+    bool execute(const char *sql);
+    // The rows (id, action, path, value) that `select` gives for this database.
+    QList<Entry> rowsOf(SqliteStatement &select);
 
     sqlite3 *m_db = nullptr;
     QByteArray m_databaseAddress;
     SqliteStatement m_insert;
     SqliteStatement m_delete;
     SqliteStatement m_select;
+    SqliteStatement m_remember;
+    SqliteStatement m_selectStored;
 };

@@ -35,6 +35,27 @@ std::optional<DatabaseError> answerError(const QJsonObject &body, const QString 
                                    .arg(what, status, detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail))};
 }
 
+// `value`, the node at `path`, after a write of `written` at `at`.
+QVariant withWrite(QVariant value, const DatabasePath &path, PendingWriteQueue::Action action, const DatabasePath &at,
+                   const QVariant &written)
+{
+    if (!at.overlaps(path))
+        return value;
+    const auto apply = [&](const DatabasePath &place, const QVariant &node) {
+        if (place.contains(path))
+            value = ValueTree::valueAt(node, place.relativeComponents(path));
+        else if (path.contains(place))
+            value = ValueTree::withValueAt(value, path.relativeComponents(place), node);
+    };
+    if (action == PendingWriteQueue::Action::Set) {
+        apply(at, written);
+        return value;
+    }
+    for (auto [child, node] : written.toMap().asKeyValueRange())
+        apply(at.child(child), node);
+    return value;
+}
+
 QString writeDescription(const DatabasePath &path)
 {
     return QStringLiteral("The write to \"%1\"").arg(path.toString());
@@ -50,6 +71,8 @@ RemoteBackend::RemoteBackend(RealtimeDatabaseAddress address, const QString &dat
     for (PendingWriteQueue::Entry &entry : m_queue.entries())
         m_writes.append(LocalWrite{entry.id, entry.action, entry.path, entry.value, {}});
     m_earlierRun.unanswered = m_writes.size();
+    for (PendingWriteQueue::Entry &stored : m_queue.lastStoredChildren())
+        m_lastStored.insert(stored.path.parent().toString(), std::move(stored));
     if (!m_writes.isEmpty())
         qCInfo(lcRemote).noquote() << m_writes.size() << "queued writes from an earlier run will be sent to" << databaseUrl;
 
@@ -106,10 +129,14 @@ void RemoteBackend::onWriteAnswered(qint64 queueId, const std::optional<Database
         return; // answered twice: sent again after a reconnect while the first answer was on its way
     LocalWrite write = std::move(*it);
     m_writes.erase(it);
-    m_queue.remove(queueId);
     if (error) {
+        m_queue.remove(queueId);
         qCWarning(lcRemote).noquote() << error->message;
         scheduleRefresh(write.path); // observers see the server's value again
+    } else {
+        const PendingWriteQueue::Entry stored{queueId, write.action, write.path, write.value};
+        m_queue.settle(stored);
+        m_lastStored.insert(write.path.parent().toString(), stored);
     }
     if (write.done)
         write.done(error);
@@ -149,6 +176,14 @@ void RemoteBackend::read(const DatabasePath &path, ValueHandler onValue, ErrorHa
         return;
     }
     addWatcher(m_nextReadId++, Watcher{path, wirePath(path), std::move(onValue), std::move(onError), std::nullopt, true});
+}
+
+void RemoteBackend::readHeldLocally(const DatabasePath &path, ValueHandler onValue, ErrorHandler)
+{
+    DispatchQueue::main().async([this, alive = std::weak_ptr(m_alive), path, onValue = std::move(onValue)] {
+        if (alive.lock())
+            onValue(heldValue(path));
+    });
 }
 
 void RemoteBackend::startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError)
@@ -242,23 +277,24 @@ bool RemoteBackend::hasCompleteListenOver(const DatabasePath &path) const
 
 QVariant RemoteBackend::visibleValue(const DatabasePath &path) const
 {
-    QVariant value = ValueTree::valueAt(m_serverTree, path.components());
-    const auto apply = [&](const DatabasePath &at, const QVariant &written) {
-        if (at.contains(path))
-            value = ValueTree::valueAt(written, at.relativeComponents(path));
-        else if (path.contains(at))
-            value = ValueTree::withValueAt(value, path.relativeComponents(at), written);
-    };
-    for (const LocalWrite &write : m_writes) {
-        if (!write.path.overlaps(path))
-            continue;
-        if (write.action == Action::Set) {
-            apply(write.path, write.value);
-            continue;
-        }
-        for (auto [child, written] : write.value.toMap().asKeyValueRange())
-            apply(write.path.child(child), written);
-    }
+    return withQueuedWrites(ValueTree::valueAt(m_serverTree, path.components()), path);
+}
+
+QVariant RemoteBackend::heldValue(const DatabasePath &path) const
+{
+    // In the order they were made, so a later write over an earlier one's place wins.
+    QList<PendingWriteQueue::Entry> stored = m_lastStored.values();
+    std::sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+    QVariant value;
+    for (const PendingWriteQueue::Entry &write : stored)
+        value = withWrite(value, path, write.action, write.path, write.value);
+    return withQueuedWrites(value, path);
+}
+
+QVariant RemoteBackend::withQueuedWrites(QVariant value, const DatabasePath &path) const
+{
+    for (const LocalWrite &write : m_writes)
+        value = withWrite(value, path, write.action, write.path, write.value);
     return value;
 }
 

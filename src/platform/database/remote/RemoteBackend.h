@@ -17,6 +17,9 @@
 // refuses is taken back, so they see the server's value again, and its completion gets the
 // refusal.
 //
+// What the installation holds without the server (readHeldLocally): the queued writes over the
+// last stored write below each place, which the queue keeps across restarts.
+//
 // Reads and observations: one listen per observed path; the server's pushes are kept in a
 // cache of the observed values, and an observer is told whenever the value it sees (the cached
 // value with the unanswered writes applied) changes. Listens are sent again after a reconnect.
@@ -30,6 +33,7 @@ public:
     void write(const DatabasePath &path, const QVariant &value, WriteCompletion done) override;
     void update(const DatabasePath &path, const QVariantMap &children, WriteCompletion done) override;
     void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
+    void readHeldLocally(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
     void authenticate(const QString &credential, WriteCompletion done) override;
@@ -42,7 +46,7 @@ public:
 
     // Drops the connection as a network fault would; it comes back by itself (tests).
     void dropConnection();
-    qsizetype queuedWriteCount() const { return m_writes.size(); }
+    qsizetype pendingWriteCount() const override { return m_writes.size(); }
 
     static constexpr int kFlushTimeoutMs = 30000;
 
@@ -104,6 +108,8 @@ private:
     void releaseListen(const QString &listenKey);
     bool hasCompleteListenOver(const DatabasePath &path) const;
     QVariant visibleValue(const DatabasePath &path) const;
+    QVariant heldValue(const DatabasePath &path) const;
+    QVariant withQueuedWrites(QVariant value, const DatabasePath &path) const;
     void scheduleRefresh(const DatabasePath &changed);
     void refreshWatchers();
     void deliver(ObserverId id);
@@ -111,6 +117,7 @@ private:
     const QString m_databaseUrl;
     PendingWriteQueue m_queue;
     QList<LocalWrite> m_writes;          // queued, oldest first
+    QHash<QString, PendingWriteQueue::Entry> m_lastStored; // by parent path, as the queue keeps them
     QHash<qint64, Request> m_requests;   // awaiting the server's answer on this connection
     QHash<QString, Listen> m_listens;    // by path text
     std::map<ObserverId, Watcher> m_watchers;
