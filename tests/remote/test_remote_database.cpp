@@ -171,11 +171,11 @@ private slots:
                 .setValue(record(order), [&answered](std::optional<DatabaseError> error) { answered += !error; });
         }
         QVERIFY(runMainQueueUntil([&] { return answered > 0; }, 20000));
-        QVERIFY2(client.backend->queuedWriteCount() > 0, "every write was answered before the cut");
+        QVERIFY2(client.backend->pendingWriteCount() > 0, "every write was answered before the cut");
         client.backend->dropConnection();
 
         QVERIFY(client.waitUntilConnected());
-        QVERIFY(runMainQueueUntil([&] { return client.backend->queuedWriteCount() == 0; }, 60000));
+        QVERIFY(runMainQueueUntil([&] { return client.backend->pendingWriteCount() == 0; }, 60000));
         QCOMPARE(answered, kWrites);
         QCOMPARE(m_server->readWithJavaScriptClient(QStringLiteral("open/inflight")).toObject().size(), kWrites);
     }
