@@ -54,4 +54,18 @@ Item {
     }
 
     KitSubviews { anchors.fill: parent; view: root.view; visible: root.drawsSubviews }
+
+    // The keyboard: a view that answers taps is reached with Tab and taken with Enter or Space,
+    // as a tap would take it. Renderers of other controls set keyboardControl and activate.
+    property bool keyboardControl: view !== null && view.tappable && view.userInteractionEnabled
+    function activate() { view.rendererDidTap() }
+    activeFocusOnTab: keyboardControl
+    Keys.onPressed: (event) => {
+        if (keyboardControl && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+            && !(event.modifiers & (Qt.AltModifier | Qt.ControlModifier))) {
+            activate()
+            event.accepted = true
+        }
+    }
+    KitFocusRing { anchors.fill: parent; shown: root.activeFocus; radius: background.radius }
 }

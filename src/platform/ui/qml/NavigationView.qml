@@ -14,11 +14,13 @@ Item {
         id: content
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: bar.visible ? bar.bottom : parent.top }
         clip: true
+        enabled: !overTop.presenting
         ControllerView {
             id: topView
             width: content.width
             height: content.height
             controller: root.topController ? root.topController : null
+            drawsPresented: false
         }
         NumberAnimation { id: slide; target: topView; property: "x"; duration: 300; easing.type: Easing.OutCubic }
     }
@@ -32,6 +34,7 @@ Item {
     Rectangle {
         id: bar
         visible: root.barShown
+        enabled: !overTop.presenting
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 44
         color: !root.appearance ? Assets.color("darkColor")
@@ -70,5 +73,13 @@ Item {
             }
             TapHandler { onTapped: left.item ? left.item.tap() : root.controller.userDidPop() }
         }
+    }
+
+    // What the top screen presents covers the bar too, as it covers the whole window.
+    ControllerView {
+        id: overTop
+        anchors.fill: parent
+        controller: root.topController ? root.topController : null
+        drawsOwn: false
     }
 }
