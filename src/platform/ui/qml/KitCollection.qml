@@ -1,8 +1,13 @@
 import QtQuick
 
-// A grid of reusable cells, sized by the collection's flow layout.
+// A grid of reusable cells, sized by the collection's flow layout, over its background view.
 KitView {
     id: root
+    KitAny {
+        anchors.fill: parent
+        view: root.view ? root.view.backgroundView : null
+        visible: view !== null
+    }
     GridView {
         id: grid
         anchors.fill: parent
