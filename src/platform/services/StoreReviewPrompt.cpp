@@ -9,6 +9,10 @@ StoreReviewPrompt::StoreReviewPrompt(QUrl reviewAddress, QObject *parent)
 {
     setSceneUrl(QUrl(QStringLiteral("qrc:/services/ReviewPrompt.qml")));
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
+
+void StoreReviewPrompt::viewDidLoad()
+{
     view()->setBackgroundColor(Bundle::main().color(QStringLiteral("dimmingColor")));
 }
 

@@ -22,6 +22,7 @@ public:
 
     explicit StoreReviewPrompt(QUrl reviewAddress, QObject *parent = nullptr);
     QString controllerKind() const override { return QStringLiteral("prompt"); }
+    void viewDidLoad() override;
 
     int starCount() const { return StarCount; }
     // 0 until the user has tapped a star.

@@ -27,7 +27,6 @@ KitView {
     }
     opacity: root.view ? root.view.alpha * (root.view.enabled ? (tap.pressed ? 0.6 : 1) : 0.4) : 1
     keyboardControl: root.view !== null && root.view.enabled && root.view.userInteractionEnabled
-    function activate() { root.view.touchUpInside() }
     TapHandler {
         id: tap
         enabled: root.view !== null && root.view.enabled && root.view.userInteractionEnabled
