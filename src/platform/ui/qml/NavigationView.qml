@@ -71,7 +71,16 @@ Item {
                 color: root.appearance ? root.appearance.tintColor : Assets.color("plainTextColor")
                 font.pixelSize: 34
             }
-            TapHandler { onTapped: left.item ? left.item.tap() : root.controller.userDidPop() }
+            function activate() { left.item ? left.item.tap() : root.controller.userDidPop() }
+            activeFocusOnTab: visible
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    left.activate()
+                    event.accepted = true
+                }
+            }
+            KitFocusRing { anchors.fill: parent; anchors.margins: 4; shown: left.activeFocus; radius: 8 }
+            TapHandler { onTapped: left.activate() }
         }
     }
 
