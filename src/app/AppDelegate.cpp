@@ -11,6 +11,7 @@
 #include "platform/services/PermissionPrompts.h"
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/services/PushClient.h"
+#include "platform/services/StoreReview.h"
 #include "platform/storage/Storage.h"
 
 namespace {
@@ -24,6 +25,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap>
     registerScenes();
     registerAppQmlTypes();
     installPermissionPrompts();
+    SKStoreReviewController::setReviewAddress(QUrl(buildSetting(QStringLiteral("StoreReviewURL"))));
     PlatformSettingsViewController::registerAsSettingsHandler();
     if (!configureCloudServices())
         return false;

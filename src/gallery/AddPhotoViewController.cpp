@@ -116,6 +116,9 @@ void AddPhotoViewController::takePhoto()
 {
     if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerController::SourceType::Camera)) {
         qInfo().noquote() << QStringLiteral("camerası olmayan cihaz gibi düşün");
+        alert(
+            this, localized(QStringLiteral("No Camera")),
+            localized(QStringLiteral("No camera was found. Choose \"Add from Gallery\" to send a photo from a file.")));
         return;
     }
     if (AVCaptureDevice::authorizationStatusForVideo() == AVCaptureDevice::AuthorizationStatus::Authorized) {

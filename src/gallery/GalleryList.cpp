@@ -1,6 +1,7 @@
 #include "GalleryList.h"
 
 #include "LiveImageParser.h"
+#include "PhotoObjectName.h"
 
 #include <algorithm>
 
@@ -30,4 +31,11 @@ QList<LiveImage> GalleryList::approved(const QList<LiveImage> &records)
     std::copy_if(records.cbegin(), records.cend(), std::back_inserter(shown),
                  [](const LiveImage &record) { return record.approve >= 1; });
     return shown;
+}
+
+int GalleryList::waitingFromDevice(const QList<LiveImage> &records, const QString &deviceIdentifier)
+{
+    return int(std::count_if(records.cbegin(), records.cend(), [&deviceIdentifier](const LiveImage &record) {
+        return record.approve < 1 && PhotoObjectName::isFromDevice(record.URL, deviceIdentifier);
+    }));
 }

@@ -14,5 +14,6 @@ namespace GalleryList {
 QList<LiveImage> records(const DataSnapshot &live);
 QList<LiveImage> newestFirst(QList<LiveImage> records);
 QList<LiveImage> approved(const QList<LiveImage> &records);
-
+// How many of the records are photos sent from this device that wait for approval.
+int waitingFromDevice(const QList<LiveImage> &records, const QString &deviceIdentifier);
 }

@@ -1,10 +1,19 @@
 #include "PhotoObjectName.h"
 
 #include <QRandomGenerator>
+#include <QUrl>
 
 QString PhotoObjectName::make(const QString &deviceIdentifier, int randomNumber)
 {
     return QStringLiteral("images/%1 + %2.jpg").arg(deviceIdentifier).arg(randomNumber);
+}
+
+bool PhotoObjectName::isFromDevice(const QString &address, const QString &deviceIdentifier)
+{
+    if (deviceIdentifier.isEmpty())
+        return false;
+    const QString decoded = QUrl::fromPercentEncoding(address.toUtf8());
+    return decoded.contains(QStringLiteral("images/%1 + ").arg(deviceIdentifier));
 }
 
 int PhotoObjectName::drawRandomNumber()

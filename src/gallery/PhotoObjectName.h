@@ -11,4 +11,8 @@ constexpr int RandomNumberCount = 1'600'000;
 QString make(const QString &deviceIdentifier, int randomNumber);
 int drawRandomNumber();
 
+// Whether the picture at `address` was sent from the device `deviceIdentifier`: its object
+// name, decoded from the address (a file address or a store's download address), is one that
+// `make` gives for that device.
+bool isFromDevice(const QString &address, const QString &deviceIdentifier);
 }

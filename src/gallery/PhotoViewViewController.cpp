@@ -9,9 +9,11 @@
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/images/WebImage.h"
+#include "platform/services/UIDevice.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "screenkit/StoredNames.h"
@@ -31,7 +33,8 @@ DatabaseReference liveReference(const DatabaseReference &root)
 PhotoViewViewController::PhotoViewViewController(QObject *parent)
     : BaseViewController(parent),
       collectionView(outlet<UICollectionView>(QStringLiteral("collectionView"))),
-      addButton(outlet<UIButton>(QStringLiteral("addButton")))
+      addButton(outlet<UIButton>(QStringLiteral("addButton"))),
+      waitingLabel(outlet<UILabel>(QStringLiteral("waitingLabel")))
 {
     // The layout connects the grid to this screen and holds its one prototype cell.
     collectionView->setDataSource(this);
@@ -43,6 +46,12 @@ PhotoViewViewController::PhotoViewViewController(QObject *parent)
     addButton->setBackgroundColor(darkColor());
     addButton->setCornerRadius(28);
     addButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { askPrayer(); });
+    waitingLabel->setHidden(true);
+    waitingLabel->setTextAlignment(UILabel::Center);
+    waitingLabel->setNumberOfLines(0);
+    waitingLabel->setTextColor(Qt::white);
+    waitingLabel->setBackgroundColor(darkColor());
+    waitingLabel->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 14));
 }
 
 PhotoViewViewController::~PhotoViewViewController()
@@ -79,7 +88,27 @@ void PhotoViewViewController::showDelivery(const DataSnapshot &live)
     const QList<LiveImage> records = GalleryList::records(live);
     hideLoadingOverlay(this);
     liveValue = GalleryList::approved(GalleryList::newestFirst(records));
+    if (liveValue.isEmpty())
+        showEmptyMessage();
+    else
+        collectionView->setBackgroundView(nullptr);
+    showWaiting(GalleryList::waitingFromDevice(records, UIDevice::identifierForVendor().value_or(QString())));
     collectionView->reloadData();
+}
+
+void PhotoViewViewController::showEmptyMessage()
+{
+    collectionView->setEmptyMessage(localized(QStringLiteral("No photos yet")),
+                                    localized(QStringLiteral("No photo has been approved yet. Tap + to send a photo "
+                                                             "of a place you passed; it shows here once approved.")));
+}
+
+void PhotoViewViewController::showWaiting(int count)
+{
+    waitingLabel->setHidden(count == 0);
+    waitingLabel->setText(count == 1
+                              ? localized(QStringLiteral("Your photo is waiting for approval."))
+                              : localized(QStringLiteral("%1 of your photos are waiting for approval.")).arg(count));
 }
 
 int PhotoViewViewController::numberOfItems(UICollectionView *)
@@ -113,6 +142,7 @@ void PhotoViewViewController::didSelectItem(UICollectionView *, int item)
     fullscreen->addGestureRecognizer(
         new UITapGestureRecognizer([this](UIGestureRecognizer *sender) { dismissFullscreenImage(sender); }, fullscreen));
     view()->addSubview(fullscreen);
+    m_fullscreen = fullscreen;
 }
 
 void PhotoViewViewController::dismissFullscreenImage(UIGestureRecognizer *sender)
@@ -121,6 +151,15 @@ void PhotoViewViewController::dismissFullscreenImage(UIGestureRecognizer *sender
         tapped->removeFromSuperview();
         tapped->deleteLater();
     }
+}
+
+bool PhotoViewViewController::keyPressed(UIKeyInput key)
+{
+    if (!isGoBack(key) || !m_fullscreen)
+        return false;
+    m_fullscreen->removeFromSuperview();
+    m_fullscreen->deleteLater();
+    return true;
 }
 
 void PhotoViewViewController::askPrayer()

@@ -150,6 +150,19 @@ void WalkthroughViewController::prevPage()
     scrollToPage(page - 1);
 }
 
+bool WalkthroughViewController::keyPressed(UIKeyInput key)
+{
+    if (key == UIKeyInput::Left && currentPage() > 0) {
+        prevPage();
+        return true;
+    }
+    if (key == UIKeyInput::Right && currentPage() + 1 < pageCount()) {
+        nextPage();
+        return true;
+    }
+    return false;
+}
+
 void WalkthroughViewController::close()
 {
     if (delegate)

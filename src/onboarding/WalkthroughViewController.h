@@ -61,6 +61,10 @@ public:
     void scrollViewDidEndDecelerating(UIScrollView *scrollView) override;
     void scrollViewDidEndScrollingAnimation(UIScrollView *scrollView) override;
 
+protected:
+    // The arrow keys turn the pages; they never close the walkthrough.
+    bool keyPressed(UIKeyInput key) override;
+
 private:
     void scrollToPage(int page);
     void showTexts(int page);

@@ -241,7 +241,8 @@ void RouteDetailViewController::shareButtonTapped()
         sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
                         [points = drawLines, unit = minSpeedUnitLabel->text(), name = routeName] {
                             return GpxWriter::write(RouteGpx::track(points, unit, name));
-                        }});
+                        },
+                        routeName});
     }
     presentViewController(sheet, true);
 }

@@ -90,6 +90,23 @@ void writeWalkthroughClosed(const QString &dataDir)
     defaults.write(R"({"helpScreen1": {"type": "integer", "value": 1}})");
 }
 
+// Location allowed while in use, notifications and tracking declined: no prompt shows.
+void writePermissionsAnswered(const QString &dataDir)
+{
+    QFile permissions(dataDir + QStringLiteral("/platform-permissions.json"));
+    QVERIFY(permissions.open(QIODevice::WriteOnly));
+    permissions.write(R"({"location": 4, "notifications": 2, "tracking": 2})");
+}
+
+bool toolsMissing()
+{
+    for (const char *name : {"Xvfb", "xdotool", "xwd", "convert"}) {
+        if (tool(name).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 class WindowApp
 {
 public:
@@ -98,7 +115,8 @@ public:
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("DISPLAY"), display);
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tachora.readout=true"));
+        m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                             QStringLiteral("tachora.readout=true;tachora.screens=true"));
         m_process.setProcessEnvironment(m_environment);
         m_process.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
     }
@@ -128,6 +146,23 @@ public:
         convert.closeWriteChannel();
         convert.waitForFinished(StepTimeoutMs);
         return QImage::fromData(convert.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Keys as the keyboard types them, to the window with the input focus.
+    void key(const QString &keys) const
+    {
+        run(tool("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window}, m_environment);
+        run(tool("xdotool"), {QStringLiteral("key"), keys}, m_environment);
+    }
+
+    // Waits until `text` has been logged `times` times in all.
+    bool waitForLog(const QString &text, int times = 1)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (linesContaining(text) < times && waited.elapsed() < StepTimeoutMs)
+            QTest::qWait(100);
+        return linesContaining(text) >= times;
     }
 
     void click(QPoint at) const
@@ -242,10 +277,8 @@ class WindowPathTest : public QObject
 private slots:
     void windowFollowsTheFixSource()
     {
-        for (const char *name : {"Xvfb", "xdotool", "xwd", "convert"}) {
-            if (tool(name).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(name))));
-        }
+        if (toolsMissing())
+            QSKIP("Xvfb, xdotool, xwd or convert is not installed");
         VirtualDisplay display;
         QVERIFY(display.start());
         QTemporaryDir dataDir;
@@ -284,6 +317,77 @@ private slots:
         const QImage shown = app.grab();
         QVERIFY(alertSeparators(shown).isEmpty());
         QVERIFY2(markerPixels(shown) >= MarkerCorePixels, qPrintable(QString::number(markerPixels(shown))));
+    }
+
+    // Clicks on what is presented reach nothing under it, and the keyboard answers the dialog
+    // in front and goes back: the menu's in-app browser takes a click on its empty page and its
+    // "Done" for itself; the deletion dialog takes Escape as "No" and Enter as "Yes"; Alt+Left
+    // leaves the menu, and Escape on the map does nothing.
+    void frontLayerTakesClicksAndKeys()
+    {
+        if (toolsMissing())
+            QSKIP("Xvfb, xdotool, xwd or convert is not installed");
+        VirtualDisplay display;
+        QVERIFY(display.start());
+        QTemporaryDir dataDir;
+        writeWalkthroughClosed(dataDir.path());
+        writePermissionsAnswered(dataDir.path());
+        WindowApp app(display.name(), dataDir.path(), {QStringLiteral("--gps"), QStringLiteral("nmea:") + Fixture});
+        QVERIFY(app.findWindow());
+        // The splash hands over to the map screen, which slides in.
+        QVERIFY(app.waitForLog(QStringLiteral("presents UINavigationController")));
+        QTest::qWait(1500);
+        const QSize size = app.grab().size();
+        const int middle = size.width() / 2;
+        // What the launch showed (the splash's hand-off to the map) is not counted.
+        const QString pops = QStringLiteral("tachora.screens: pops");
+        const QString pushes = QStringLiteral("tachora.screens: pushes");
+        const QString presents = QStringLiteral("tachora.screens: presents");
+        const int popsAtStart = app.linesContaining(pops);
+        const int pushesAtStart = app.linesContaining(pushes);
+        const int presentsAtStart = app.linesContaining(presents);
+        // The bottom bar's round buttons: archive, photos, menu, 52 points wide, 28 apart.
+        app.click({middle + 80, size.height() - 38});
+        QVERIFY(app.waitForLog(QStringLiteral("pushes MenuViewController")));
+        QTest::qWait(500);
+        // The menu's rows, 64 points high below the bar: the fourth opens the browser.
+        const auto menuRow = [middle](int row) { return QPoint(middle, 56 + 64 * row + 32); };
+        app.click(menuRow(3));
+        QVERIFY(app.waitForLog(QStringLiteral("presents SFSafariViewController")));
+        QTest::qWait(500);
+        app.click({middle, size.height() * 3 / 4});
+        app.click({44, 26}); // "Done", over the menu's back button
+        QVERIFY(app.waitForLog(QStringLiteral("dismisses SFSafariViewController")));
+        QTest::qWait(800);
+        QCOMPARE(app.linesContaining(pops), popsAtStart);
+        QCOMPARE(app.linesContaining(pushes), pushesAtStart + 1);
+        QCOMPARE(app.linesContaining(presents), presentsAtStart + 1);
+
+        const QString alertShown = QStringLiteral("presents UIAlertController");
+        const QString alertClosed = QStringLiteral("dismisses UIAlertController");
+        app.click(menuRow(4));
+        QVERIFY(app.waitForLog(alertShown));
+        QTest::qWait(500);
+        app.key(QStringLiteral("Escape"));
+        QVERIFY(app.waitForLog(alertClosed));
+        QTest::qWait(500);
+        app.click(menuRow(4));
+        QVERIFY(app.waitForLog(alertShown, 2));
+        QTest::qWait(500);
+        app.key(QStringLiteral("Return"));
+        QVERIFY(app.waitForLog(alertShown, 3)); // the outcome
+        QTest::qWait(500);
+        app.key(QStringLiteral("Escape"));
+        QVERIFY(app.waitForLog(alertClosed, 3));
+        QTest::qWait(500);
+        QVERIFY(alertSeparators(app.grab()).isEmpty());
+        app.key(QStringLiteral("alt+Left"));
+        QVERIFY(app.waitForLog(QStringLiteral("pops MenuViewController")));
+        QTest::qWait(500);
+        app.key(QStringLiteral("Escape"));
+        QTest::qWait(500);
+        QCOMPARE(app.linesContaining(pops), popsAtStart + 1);
+        QVERIFY(app.running());
     }
 };
 

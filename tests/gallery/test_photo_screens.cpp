@@ -11,6 +11,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
@@ -88,6 +89,8 @@ private slots:
     void fileThatIsNoPictureUploadsNothing();
     void itemsAreTwoColumnsOfFixedHeight();
     void viewerOpensAndCloses();
+    void emptyGallerySaysHowToAddAPhoto();
+    void takingAPhotoWithoutACameraSaysSo();
 
 private:
     PhotoViewViewController *openGallery();
@@ -254,11 +257,23 @@ void PhotoScreensTest::submissionStoresRecordAndWaitsForApproval()
     QCOMPARE(QImageReader(url.toLocalFile()).format(), QByteArray("jpeg"));
     QCOMPARE(QImageReader(url.toLocalFile()).size(), QSize(40, 30));
 
-    // Pending: not shown; approved by a moderator: shown at once, newest first.
+    // Pending: not shown, but counted as this device's photo waiting; one another device sent
+    // is not. Approved by a moderator: shown at once, newest first, and no longer waiting.
     QCOMPARE(gallery->liveValue.size(), 1);
+    QVERIFY(!gallery->waitingLabel->isHidden());
+    QCOMPARE(gallery->waitingLabel->text(), QString("Your photo is waiting for approval."));
+    QVERIFY(setValue(live().child("other device"),
+                     QVariantMap{{"time", "01.01.2020 11:00"},
+                                 {"approve", "0"},
+                                 {"message", "theirs"},
+                                 {"URL", url.toString().replace(QRegularExpression("images/[0-9A-F-]{36}"),
+                                                                "images/00000000-0000-0000-0000-000000000000")}}));
+    runMainQueueFor(100);
+    QCOMPARE(gallery->waitingLabel->text(), QString("Your photo is waiting for approval."));
     QVERIFY(setValue(live().child(key).child("approve"), "1"));
     QVERIFY(runMainQueueUntil([&] { return gallery->liveValue.size() == 2; }));
     QCOMPARE(gallery->liveValue.first().message, QString(" Galata tower "));
+    QVERIFY(gallery->waitingLabel->isHidden());
 }
 
 void PhotoScreensTest::failedSubmissionIsShownAndKeepsTheScreen_data()
@@ -359,6 +374,39 @@ void PhotoScreensTest::viewerOpensAndCloses()
     QCOMPARE(viewer->gestureRecognizers().size(), 1);
     viewer->rendererDidTap();
     QCOMPARE(gallery->view()->subviews().size(), before);
+}
+
+// An empty gallery is not a blank page: it says no photo is approved yet and how to add one;
+// the message goes when a photo is approved.
+void PhotoScreensTest::emptyGallerySaysHowToAddAPhoto()
+{
+    PhotoViewViewController *gallery = openGallery();
+    UIView *message = gallery->collectionView->backgroundView();
+    QVERIFY(message);
+    auto *title = message->findChild<UILabel *>("emptyTitle");
+    auto *text = message->findChild<UILabel *>("emptyMessage");
+    QVERIFY(title && text);
+    QCOMPARE(title->text(), QString("No photos yet"));
+    QVERIFY2(text->text().startsWith("No photo has been approved yet. Tap + to send a photo"),
+             qPrintable(text->text()));
+    QVERIFY(gallery->waitingLabel->isHidden());
+
+    QVERIFY(setValue(live().child("a"),
+                     QVariantMap{{"time", "01.01.2020 10:00"}, {"approve", "1"}, {"message", "first"}, {"URL", ""}}));
+    QVERIFY(runMainQueueUntil([&] { return gallery->liveValue.size() == 1; }));
+    QCOMPARE(gallery->collectionView->backgroundView(), nullptr);
+}
+
+void PhotoScreensTest::takingAPhotoWithoutACameraSaysSo()
+{
+    if (UIImagePickerController::isSourceTypeAvailable(UIImagePickerController::SourceType::Camera))
+        QSKIP("this machine has a camera");
+    AddPhotoViewController *screen = openSubmission(openGallery());
+    screen->imageDescTextFiled->setText("Bridge");
+    screen->uploadButton->touchUpInside();
+    QVERIFY(alertOn(screen)->tapAction("Take a photo"));
+    QVERIFY(runMainQueueUntil([&] { return alertOn(screen) && alertOn(screen)->title() == "No Camera"; }));
+    QVERIFY(alertOn(screen)->message().startsWith("No camera was found."));
 }
 
 QTEST_MAIN(PhotoScreensTest)

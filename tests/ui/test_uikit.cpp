@@ -40,7 +40,14 @@ void settle()
 {
     runMainQueueFor(400);
 }
+
+struct ActionSpec
+{
+    QString title;
+    UIAlertAction::Style style;
+};
 }
+Q_DECLARE_METATYPE(ActionSpec)
 
 class UIKitTest : public QObject
 {
@@ -58,6 +65,11 @@ private slots:
     void scrollsTheCodeAsksForEndOnceUnlessInterrupted();
     void storyboardStopsOnMissingOrMistypedScene();
     void shareSheetSavesThePictureWhereTheUserChose_data();
+    void shareSheetCancelledSaveClosesTheSheet();
+    void alertAnswersEnterAndEscape_data();
+    void alertAnswersEnterAndEscape();
+    void keysReachOnlyTheControllerInFront();
+
     void shareSheetSavesThePictureWhereTheUserChose();
     void shareSheetKeepsAFailedSaveOpenWithTheReason();
     void shareSheetSavesAnAddedFileAsItsOwnKind();
@@ -220,10 +232,8 @@ void UIKitTest::shareSheetSavesThePictureWhereTheUserChose()
     QVERIFY(sheet->suggestedSaveFile().fileName().endsWith(QStringLiteral(".png")));
     sheet->userDidChoose(QStringLiteral("Save Image"));
     QVERIFY(sheet->choosingSaveLocation());
-    sheet->userDidCancelSaveLocation();  // back to the sheet, nothing written
-    QVERIFY(!sheet->choosingSaveLocation());
-    QCOMPARE(presenter.presentedViewController(), sheet);
-
+    QCOMPARE(sheet->saveTitle(), QStringLiteral("Save Image"));
+    QCOMPARE(sheet->saveFilterName(), QStringLiteral("PNG pictures"));
     sheet->userDidChoose(QStringLiteral("Save Image"));
     sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(folder.filePath(chosenName)));
     QVERIFY(runMainQueueUntil([&] { return outcome.has_value(); }));
@@ -328,7 +338,7 @@ void UIKitTest::shareSheetSavesAnAddedFileAsItsOwnKind()
     UIViewController presenter;
     auto *sheet = new UIActivityViewController(picture, QString());
     sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
-                    [] { return QByteArray("<gpx/>"); }});
+                    [] { return QByteArray("<gpx/>"); }, QStringLiteral("Evening ride / coast")});
     std::optional<QString> finished;
     sheet->setCompletion([&](const QString &activity, bool) { finished = activity; });
     presenter.presentViewController(sheet, false);
@@ -338,7 +348,8 @@ void UIKitTest::shareSheetSavesAnAddedFileAsItsOwnKind()
     QVERIFY(sheet->choosingSaveLocation());
     QCOMPARE(sheet->saveTitle(), QStringLiteral("Export GPX"));
     QCOMPARE(sheet->saveFilterName(), QStringLiteral("GPX tracks"));
-    QVERIFY(sheet->suggestedSaveFile().fileName().endsWith(QStringLiteral(".gpx")));
+    // Named after the route (one file name, never a path), in the documents folder.
+    QCOMPARE(sheet->suggestedSaveFile().fileName(), QStringLiteral("Evening ride - coast.gpx"));
     sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing/route"))));
     QVERIFY(sheet->saveError().startsWith(QStringLiteral("The file could not be saved to ")));
     QVERIFY(!finished);
@@ -350,6 +361,98 @@ void UIKitTest::shareSheetSavesAnAddedFileAsItsOwnKind()
     QFile saved(folder.filePath(QStringLiteral("route.gpx")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("<gpx/>"));
+}
+
+// Cancel in the save dialog closes the whole flow: the sheet goes too, and nothing is written.
+void UIKitTest::shareSheetCancelledSaveClosesTheSheet()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    UIViewController presenter;
+    auto *sheet = new UIActivityViewController(picture, QString());
+    std::optional<std::pair<QString, bool>> outcome;
+    sheet->setCompletion([&](const QString &activity, bool completed) { outcome = {activity, completed}; });
+    presenter.presentViewController(sheet, false);
+    sheet->userDidChoose(QStringLiteral("Save Image"));
+    sheet->userDidCancelSaveLocation();
+    QVERIFY(!sheet->choosingSaveLocation());
+    QCOMPARE(presenter.presentedViewController(), nullptr);
+    QVERIFY(runMainQueueUntil([&] { return outcome.has_value(); }));
+    QCOMPARE(*outcome, std::make_pair(QString(), false));
+}
+
+void UIKitTest::alertAnswersEnterAndEscape_data()
+{
+    using S = UIAlertAction::Style;
+    QTest::addColumn<QList<ActionSpec>>("actions");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("taken"); // empty: the alert stays
+    const QList<ActionSpec> confirmation = {{"Yes", S::Default}, {"No", S::Cancel}};
+    const QList<ActionSpec> nameDialog = {{"Cancel", S::Cancel}, {"Ok", S::Default}};
+    const QList<ActionSpec> notice = {{"Ok", S::Default}};
+    const QList<ActionSpec> choices = {{"Allow Once", S::Default}, {"Allow", S::Default}, {"Don't Allow", S::Default}};
+    QTest::newRow("confirmation, Enter") << confirmation << int(UIKeyInput::Enter) << "Yes";
+    QTest::newRow("confirmation, Escape") << confirmation << int(UIKeyInput::Escape) << "No";
+    QTest::newRow("name dialog, Enter") << nameDialog << int(UIKeyInput::Enter) << "Ok";
+    QTest::newRow("name dialog, Escape") << nameDialog << int(UIKeyInput::Escape) << "Cancel";
+    QTest::newRow("notice, Escape") << notice << int(UIKeyInput::Escape) << "Ok";
+    QTest::newRow("confirmation, Alt+Left") << confirmation << int(UIKeyInput::Back) << "";
+    QTest::newRow("three choices, Enter") << choices << int(UIKeyInput::Enter) << "";
+    QTest::newRow("three choices, Escape") << choices << int(UIKeyInput::Escape) << "";
+}
+
+void UIKitTest::alertAnswersEnterAndEscape()
+{
+    QFETCH(QList<ActionSpec>, actions);
+    QFETCH(int, key);
+    QFETCH(QString, taken);
+    UIWindow window(QSizeF(390, 844));
+    auto *screen = new UIViewController;
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    auto *alert = new UIAlertController(QStringLiteral("Alert"), QString(), UIAlertController::Style::Alert);
+    std::optional<QString> ran;
+    for (const ActionSpec &spec : actions)
+        alert->addAction(
+            new UIAlertAction(spec.title, spec.style, [&ran](UIAlertAction *action) { ran = action->title(); }));
+    screen->presentViewController(alert, false);
+
+    QCOMPARE(window.pressKey(UIKeyInput(key)), true); // nothing behind the alert gets it
+    runMainQueueFor(400);
+    QCOMPARE(ran.value_or(QString()), taken);
+    QCOMPARE(screen->presentedViewController() == nullptr, !taken.isEmpty());
+}
+
+// Escape pops a pushed screen but not the first one; whatever a screen presents takes the key
+// first, and a platform prompt stands in front of the app.
+void UIKitTest::keysReachOnlyTheControllerInFront()
+{
+    UIWindow window(QSizeF(390, 844));
+    auto *first = new UIViewController;
+    auto *navigation = new UINavigationController(first);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    QVERIFY(!window.pressKey(UIKeyInput::Escape));
+    auto *pushed = new UIViewController;
+    navigation->pushViewController(pushed, false);
+
+    auto *alert = new UIAlertController(QStringLiteral("Alert"), QString(), UIAlertController::Style::Alert);
+    alert->addAction(new UIAlertAction(QStringLiteral("Ok"), UIAlertAction::Style::Default));
+    pushed->presentViewController(alert, false);
+    auto *prompt = new UIAlertController(QStringLiteral("Prompt"), QString(), UIAlertController::Style::Alert);
+    prompt->addAction(new UIAlertAction(QStringLiteral("Not Now"), UIAlertAction::Style::Cancel));
+    window.presentPlatformPrompt(prompt);
+
+    QVERIFY(window.pressKey(UIKeyInput::Escape));
+    QCOMPARE(window.platformPrompt(), nullptr);
+    QCOMPARE(pushed->presentedViewController(), alert);
+    QVERIFY(window.pressKey(UIKeyInput::Back)); // taken by the alert, which has no use for it
+    QCOMPARE(navigation->topViewController(), pushed);
+    QVERIFY(window.pressKey(UIKeyInput::Escape));
+    QCOMPARE(pushed->presentedViewController(), nullptr);
+    QCOMPARE(navigation->topViewController(), pushed);
+    QVERIFY(window.pressKey(UIKeyInput::Back));
+    QCOMPARE(navigation->topViewController(), first);
 }
 
 QTEST_MAIN(UIKitTest)

@@ -2,7 +2,8 @@ import QtQuick
 import Tachora.UI
 import "qrc:/ui"
 
-// The gallery: the grid of cards over the whole screen and the round add button.
+// The gallery: the grid of cards over the whole screen and the round add button; a band over
+// the grid when photos this device sent wait for approval.
 Item {
     id: root
     property var controller: null
@@ -11,8 +12,15 @@ Item {
 
     Rectangle { anchors.fill: parent; color: Assets.color("dialogBackgroundColor") }
     // With the flow layout's 16-point spacing these margins leave room for two cards a row.
+    KitLabel {
+        id: waiting
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 40
+        view: root.o.waitingLabel || null
+    }
     KitCollection {
-        anchors { fill: parent; leftMargin: 9; rightMargin: 9; topMargin: 8 }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 9; rightMargin: 9; topMargin: 8
+                  top: waiting.visible ? waiting.bottom : parent.top }
         view: root.o.collectionView || null
     }
     KitButton {

@@ -3,12 +3,14 @@
 
 #include "app/CloudConfiguration.h"
 #include "gallery/AddPhotoViewController.h"
+#include "gallery/PhotoObjectName.h"
 #include "gallery/PhotoRecord.h"
 #include "gallery/PhotoViewViewController.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/services/UIDevice.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -62,18 +64,23 @@ DatabaseReference liveReference()
     return Database::databaseWithURL(photoDatabaseURL())->reference().child(DatabaseNames::Gallery);
 }
 
-void storeApprovedPhoto(const SamplePhoto &photo, int index)
+void storePhoto(const SamplePhoto &photo, int index, const QString &objectName, const QString &approve)
 {
     bool done = false;
-    const StorageReference object = Storage::storage()->reference().child(QStringLiteral("images/sample-%1.jpg").arg(index));
+    const StorageReference object = Storage::storage()->reference().child(objectName);
     object.putData(samplePicture(photo), [&](std::optional<StorageMetadata>, std::optional<StorageError>) {
         object.downloadURL([&](std::optional<QUrl> url, std::optional<StorageError>) {
             QVariantMap record = PhotoRecord::make(Clock::now().addSecs(-3600 * index), photo.message, url);
-            record.insert(QStringLiteral("approve"), QStringLiteral("1"));
+            record.insert(QStringLiteral("approve"), approve);
             liveReference().childByAutoId().setValue(record, [&](std::optional<DatabaseError>) { done = true; });
         });
     });
     runMainQueueUntil([&] { return done; });
+}
+
+void storeApprovedPhoto(const SamplePhoto &photo, int index)
+{
+    storePhoto(photo, index, QStringLiteral("images/sample-%1.jpg").arg(index), QStringLiteral("1"));
 }
 
 PhotoViewViewController *openGallery(MapViewController *map)
@@ -128,6 +135,26 @@ void GalleryShots::fullScreenViewer(MapViewController *map)
         gallery->collectionView->userDidSelect(0);
         runMainQueueFor(1500);
     }
+}
+
+void GalleryShots::noCamera(MapViewController *map)
+{
+    AddPhotoViewController *screen = openSubmission(map);
+    if (!screen)
+        return;
+    screen->uploadButton->touchUpInside();
+    if (auto *chooser = qobject_cast<UIAlertController *>(screen->presentedViewController()))
+        chooser->tapAction(localized(QStringLiteral("Take a photo")));
+    runMainQueueFor(800);
+}
+
+void GalleryShots::waitingForApproval(MapViewController *map)
+{
+    const QString device = UIDevice::identifierForVendor().value_or(QString());
+    storePhoto(SamplePhotos.constFirst(), 0, PhotoObjectName::make(device, PhotoObjectName::drawRandomNumber()),
+               QStringLiteral("0"));
+    openGallery(map);
+    runMainQueueFor(1500);
 }
 
 void GalleryShots::photoLibrary(MapViewController *map)

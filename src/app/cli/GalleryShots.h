@@ -11,6 +11,10 @@ void galleryWithCards(MapViewController *map);
 void submission(MapViewController *map);
 void sourceChooser(MapViewController *map);
 void fullScreenViewer(MapViewController *map);
+// "Take a photo" on a machine without a camera.
+void noCamera(MapViewController *map);
+// A photo this installation sent that waits for approval, over the approved ones.
+void waitingForApproval(MapViewController *map);
 // The photo library's file dialog, opened from the source chooser.
 void photoLibrary(MapViewController *map);
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/PlatformPermissions.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/StoreReviewPrompt.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -142,7 +143,8 @@ bool MapScreenDriver::startRecording(MapViewController *map, const QString &name
 void MapScreenDriver::declineReview()
 {
     UIWindow *window = AppContainer::shared().router().window();
-    answerAlert(qobject_cast<UIAlertController *>(window->platformPrompt()), QStringLiteral("Not Now"));
+    if (auto *review = qobject_cast<StoreReviewPrompt *>(window->platformPrompt()))
+        review->userDidTapClose();
 }
 
 bool MapScreenDriver::stopRecording(MapViewController *map)

@@ -19,6 +19,7 @@
 #include "platform/location/LocationService.h"
 #include "platform/location/sources/FixSourceFactory.h"
 #include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/services/StoreReviewPrompt.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
@@ -77,6 +78,7 @@ void presentFullScreen(UIViewController *base, UIViewController *screen)
 // Closes whatever the shot put over the map screen.
 void dismissAll(UIViewController *base, MapViewController *map)
 {
+    MapScreenDriver::declineReview();
     if (map->presentedViewController())
         map->dismissViewControllerAnimated(false);
     if (base->presentedViewController())
@@ -215,6 +217,14 @@ std::vector<Shot> shots()
         {QStringLiteral("add-photo"), [](UIViewController *, MapViewController *map) { GalleryShots::submission(map); }},
         {QStringLiteral("add-photo-chooser"),
          [](UIViewController *, MapViewController *map) { GalleryShots::sourceChooser(map); }},
+        {QStringLiteral("add-photo-no-camera"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::noCamera(map); }},
+        {QStringLiteral("gallery-waiting"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::waitingForApproval(map); }},
+        {QStringLiteral("review-prompt"),
+         [](UIViewController *, MapViewController *) {
+             AppContainer::shared().router().window()->presentPlatformPrompt(new StoreReviewPrompt(QUrl()));
+         }},
         {QStringLiteral("menu"), [](UIViewController *base, MapViewController *map) { openMenu(base, map); }},
         {QStringLiteral("menu-share"),
          [](UIViewController *base, MapViewController *map) {
@@ -254,6 +264,11 @@ std::vector<Shot> shots()
          [](UIViewController *base, MapViewController *map) {
              if (UIActivityViewController *sheet = shareNewestRoute(base, map))
                  sheet->userDidChoose(QStringLiteral("Save Image"));
+         }},
+        {QStringLiteral("route-export-gpx"),
+         [](UIViewController *base, MapViewController *map) {
+             if (UIActivityViewController *sheet = shareNewestRoute(base, map))
+                 sheet->userDidChoose(QStringLiteral("Export GPX"));
          }},
         {QStringLiteral("platform-settings"),
          [](UIViewController *, MapViewController *) {

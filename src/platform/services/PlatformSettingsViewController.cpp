@@ -109,3 +109,11 @@ void PlatformSettingsViewController::offerChoices(PermissionKind kind)
     sheet->addAction(new UIAlertAction(localized(QStringLiteral("Cancel")), UIAlertAction::Style::Cancel));
     presentViewController(sheet, true);
 }
+
+bool PlatformSettingsViewController::keyPressed(UIKeyInput key)
+{
+    if (!isGoBack(key))
+        return false;
+    dismissViewControllerAnimated(true);
+    return true;
+}

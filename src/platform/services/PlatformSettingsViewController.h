@@ -19,12 +19,17 @@ public:
     class UIButton *doneButton;
 
     void viewDidLoad() override;
+
     int numberOfRows(UITableView *table) override;
     UIReusableCell *cellForRow(UITableView *table, int row) override;
     void didSelectRow(UITableView *table, int row) override;
 
     // The texts a row shows for a permission's status.
     static QString statusText(PermissionKind kind, int status);
+
+protected:
+    // Escape and Alt+Left close it, as "Done" does.
+    bool keyPressed(UIKeyInput key) override;
 
 private:
     void offerChoices(PermissionKind kind);

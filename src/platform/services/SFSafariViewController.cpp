@@ -38,3 +38,11 @@ void SFSafariViewController::styleControls()
     openButton->setBackgroundColor(tint);
     openButton->setCornerRadius(12);
 }
+
+bool SFSafariViewController::keyPressed(UIKeyInput key)
+{
+    if (!isGoBack(key))
+        return false;
+    dismissViewControllerAnimated(true);
+    return true;
+}

@@ -23,6 +23,10 @@ public:
 
     void viewDidLoad() override;
 
+protected:
+    // Escape and Alt+Left close it, as "Done" does.
+    bool keyPressed(UIKeyInput key) override;
+
 private:
     void styleControls();
 

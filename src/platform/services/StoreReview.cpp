@@ -1,8 +1,10 @@
 #include "StoreReview.h"
 
-#include "platform/foundation/Bundle.h"
-#include "platform/ui/UIAlertController.h"
+#include "ReviewPromptLimit.h"
+#include "StoreReviewPrompt.h"
 #include "platform/ui/UIWindow.h"
+
+#include <QDateTime>
 
 namespace {
 int &requests()
@@ -10,23 +12,35 @@ int &requests()
     static int count = 0;
     return count;
 }
+
+QUrl &reviewAddress()
+{
+    static QUrl address;
+    return address;
+}
 }
 
 void SKStoreReviewController::requestReview()
 {
-    if (++requests() > 1)
-        return;
+    ++requests();
     UIWindow *window = UIWindow::keyWindow();
     if (!window)
         return;
-    auto *prompt = new UIAlertController(localized(QStringLiteral("Enjoying Tachora?")),
-                                         localized(QStringLiteral("Tap a star to rate it on the store.")),
-                                         UIAlertController::Style::Alert);
-    prompt->addAction(new UIAlertAction(localized(QStringLiteral("Not Now")), UIAlertAction::Style::Cancel));
-    window->presentPlatformPrompt(prompt);
+    // The platform's own clock, not the app's: a replayed drive does not move the limit.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ReviewPromptLimit limit = ReviewPromptLimit::forDataDirectory();
+    if (!limit.allowsPromptAt(now))
+        return;
+    limit.recordPromptAt(now);
+    window->presentPlatformPrompt(new StoreReviewPrompt(reviewAddress()));
 }
 
 int SKStoreReviewController::requestCount()
 {
     return requests();
+}
+
+void SKStoreReviewController::setReviewAddress(const QUrl &address)
+{
+    reviewAddress() = address;
 }

@@ -85,8 +85,11 @@ QUrl UIActivityViewController::saveFolder() const
 
 QUrl UIActivityViewController::suggestedSaveFile() const
 {
-    return QUrl::fromLocalFile(
-        QDir(saveFolder().toLocalFile()).filePath(m_suggestedName + QLatin1Char('.') + saveSuffix()));
+    const SharedFile *file = savingFile();
+    QString name = file && !file->name.trimmed().isEmpty() ? file->name.trimmed() : m_suggestedName;
+    // A name is one file, never a path.
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QUrl::fromLocalFile(QDir(saveFolder().toLocalFile()).filePath(name + QLatin1Char('.') + saveSuffix()));
 }
 
 QString UIActivityViewController::saveFilterName() const
@@ -154,6 +157,15 @@ std::optional<QString> UIActivityViewController::saveChosen(const QString &path)
 void UIActivityViewController::userDidCancelSaveLocation()
 {
     setSaveState(false, m_saveError);
+    finish(QString(), false);
+}
+
+bool UIActivityViewController::keyPressed(UIKeyInput key)
+{
+    if (!isGoBack(key) || m_choosingSaveLocation)
+        return false;
+    userDidCancel();
+    return true;
 }
 
 void UIActivityViewController::copy()

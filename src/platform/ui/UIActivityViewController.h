@@ -12,9 +12,10 @@
 // address) and reports the chosen activity, or none when the user cancels.
 //
 // "Save Image" asks where to save first: the renderer opens a file dialog while
-// choosingSaveLocation is true and answers with the chosen file or a cancel. A picture that
-// cannot be written keeps the sheet open with saveError, so the user can pick another place.
-// Files added with addFile are offered as activities of their own and saved the same way.
+// choosingSaveLocation is true and answers with the chosen file or a cancel, which closes the
+// sheet as well. A picture that cannot be written keeps the sheet open with saveError, so the
+// user can pick another place. Files added with addFile are offered as activities of their
+// own and saved the same way, each with its own dialog title, name and filter.
 class UIActivityViewController : public UIViewController
 {
     Q_OBJECT
@@ -32,14 +33,16 @@ public:
     using Completion = std::function<void(const QString &activity, bool completed)>;
 
     // A file the sheet can save besides the picture: the activity that offers it (a
-    // localisation key), the suffix its name gets, the dialog's caption for such files (a
-    // localisation key), and its contents, made when the user has chosen where to save.
+    // localisation key, also the save dialog's title), the suffix its name gets, the dialog's
+    // caption for such files (a localisation key), its contents, made when the user has chosen
+    // where to save, and the name the dialog proposes (the time when empty).
     struct SharedFile
     {
         QString activity;
         QString suffix;
         QString filterName;
         std::function<QByteArray()> contents;
+        QString name = {};
     };
 
     UIActivityViewController(QImage image, QString text, QObject *parent = nullptr);
@@ -57,7 +60,7 @@ public:
 
     bool choosingSaveLocation() const { return m_choosingSaveLocation; }
     // The user's pictures folder for the picture and documents folder for a file (home without
-    // one), and a file there named after the time.
+    // one), and a file there named after the file's name or the time.
     QUrl saveFolder() const;
     QUrl suggestedSaveFile() const;
     // What is being saved: the activity, the dialog's caption for its files and their suffix.
@@ -74,6 +77,10 @@ public:
 
 signals:
     void saveStateChanged();
+
+protected:
+    // Escape and Alt+Left cancel the sheet.
+    bool keyPressed(UIKeyInput key) override;
 
 private:
     void copy();

@@ -47,6 +47,38 @@ bool UIAlertController::userDidTapAction(int index)
     return true;
 }
 
+UIAlertAction *UIAlertController::preferredAction() const
+{
+    if (m_preferred)
+        return m_preferred;
+    UIAlertAction *only = nullptr;
+    for (UIAlertAction *action : m_actions) {
+        if (action->style() == UIAlertAction::Style::Cancel)
+            continue;
+        if (only)
+            return nullptr;
+        only = action;
+    }
+    return only;
+}
+
+UIAlertAction *UIAlertController::cancelAction() const
+{
+    for (UIAlertAction *action : m_actions) {
+        if (action->style() == UIAlertAction::Style::Cancel)
+            return action;
+    }
+    return m_actions.size() == 1 ? m_actions.constFirst() : nullptr;
+}
+
+bool UIAlertController::keyPressed(UIKeyInput key)
+{
+    UIAlertAction *action = key == UIKeyInput::Enter    ? preferredAction()
+                            : key == UIKeyInput::Escape ? cancelAction()
+                                                        : nullptr;
+    return action && userDidTapAction(int(m_actions.indexOf(action)));
+}
+
 bool UIAlertController::tapAction(const QString &title)
 {
     for (int i = 0; i < m_actions.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "UITextField.h"
 #include "UIViewController.h"
 
+#include <QPointer>
 #include <functional>
 
 class UIAlertAction : public QObject
@@ -34,7 +35,8 @@ private:
 };
 
 // An alert or action sheet, presented over the screen that shows it. Tapping an action closes
-// the alert first, then runs the action's handler.
+// the alert first, then runs the action's handler. Enter takes the preferred action and Escape
+// the cancel action, where the alert has them.
 class UIAlertController : public UIViewController
 {
     Q_OBJECT
@@ -58,6 +60,12 @@ public:
     const QList<UIAlertAction *> &actions() const { return m_actions; }
     QList<QObject *> actionObjects() const;
 
+    // The action Enter takes: the one set, else the only action that is not a cancel action.
+    void setPreferredAction(UIAlertAction *action) { m_preferred = action; }
+    UIAlertAction *preferredAction() const;
+    // The action Escape takes: the cancel action, else the only action there is.
+    UIAlertAction *cancelAction() const;
+
     void addTextField(const std::function<void(UITextField *)> &configure);
     const QList<UITextField *> &textFields() const { return m_textFields; }
     QList<QObject *> textFieldObjects() const;
@@ -70,11 +78,15 @@ public:
 signals:
     void contentChanged();
 
+protected:
+    bool keyPressed(UIKeyInput key) override;
+
 private:
     QString m_title;
     QString m_message;
     Style m_style;
     QList<UIAlertAction *> m_actions;
     QList<UITextField *> m_textFields;
+    QPointer<UIAlertAction> m_preferred;
     bool m_answered = false;
 };

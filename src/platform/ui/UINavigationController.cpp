@@ -1,5 +1,7 @@
 #include "UINavigationController.h"
 
+#include "ScreenLog.h"
+
 UINavigationBarAppearance &UINavigationBarAppearance::standard()
 {
     static UINavigationBarAppearance appearance;
@@ -30,6 +32,7 @@ void UINavigationController::pushViewController(UIViewController *controller, bo
 {
     if (!controller || m_stack.contains(controller))
         return;
+    qCInfo(lcScreens, "pushes %s", controller->metaObject()->className());
     controller->setParent(this);
     controller->setNavigationParent(this);
     m_stack.append(controller);
@@ -43,6 +46,7 @@ UIViewController *UINavigationController::popViewControllerAnimated(bool animate
     if (m_stack.size() < 2)
         return nullptr;
     UIViewController *popped = m_stack.takeLast();
+    qCInfo(lcScreens, "pops %s", popped->metaObject()->className());
     m_lastChangeWasPush = false;
     emit stackChanged();
     m_stack.last()->beginAppearance(animated);
@@ -76,4 +80,17 @@ void UINavigationController::transitionToSize(const QSizeF &size)
     for (UIViewController *controller : m_stack)
         controller->transitionToSize(size);
     UIViewController::transitionToSize(size);
+}
+
+bool UINavigationController::deliverKey(UIKeyInput key)
+{
+    if (presentedViewController())
+        return UIViewController::deliverKey(key);
+    if (UIViewController *top = topViewController(); top && top->deliverKey(key))
+        return true;
+    if (isGoBack(key) && m_stack.size() > 1) {
+        popViewControllerAnimated(true);
+        return true;
+    }
+    return false;
 }

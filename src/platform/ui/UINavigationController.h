@@ -80,6 +80,8 @@ public:
     void showViewController(UIViewController *controller, QObject *sender) override;
     void beginAppearance(bool animated) override;
     void transitionToSize(const QSizeF &size) override;
+    // The top screen takes the key first; Escape or Alt+Left left to the stack pops it.
+    bool deliverKey(UIKeyInput key) override;
 
     // The renderer's back gesture or bar button.
     Q_INVOKABLE void userDidPop() { popViewControllerAnimated(true); }

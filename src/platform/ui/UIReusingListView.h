@@ -6,11 +6,13 @@
 #include <functional>
 
 // What table and collection views share: cells registered by identifier and reused, the count
-// of rows (or items) asked of the data source, and the user's selection.
+// of rows (or items) asked of the data source, the user's selection, and a background view
+// drawn behind the cells (the empty message).
 class UIReusingListView : public UIView
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY dataReloaded)
+    Q_PROPERTY(QObject *backgroundView READ backgroundViewObject NOTIFY changed)
 
 public:
     using CellFactory = std::function<UIReusableCell *()>;
@@ -20,6 +22,12 @@ public:
     void registerCell(const QString &identifier, CellFactory factory);
     // A cell the renderer has let go of, or a new one; a packaging fault if none is registered.
     UIReusableCell *dequeueReusableCell(const QString &identifier);
+
+    UIView *backgroundView() const { return m_backgroundView; }
+    QObject *backgroundViewObject() const { return m_backgroundView; }
+    void setBackgroundView(UIView *view);
+    // The empty message: a background view with a title and a message.
+    virtual void setEmptyMessage(const QString &title, const QString &message);
 
     void reloadData() { emit dataReloaded(); }
     virtual int count() const = 0;
@@ -33,6 +41,7 @@ signals:
     void dataReloaded();
 
 private:
+    UIView *m_backgroundView = nullptr;
     QHash<QString, CellFactory> m_factories;
     QHash<QString, QList<UIReusableCell *>> m_released;
 };

@@ -28,7 +28,6 @@ public:
 class UITableView : public UIReusingListView
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *backgroundView READ backgroundViewObject NOTIFY changed)
     Q_PROPERTY(bool separatorsShown READ separatorsShown NOTIFY changed)
     Q_PROPERTY(double rowHeight READ rowHeight WRITE setRowHeight NOTIFY changed)
 
@@ -39,16 +38,13 @@ public:
     void setDataSource(UITableViewDataSource *dataSource) { m_dataSource = dataSource; }
     void setDelegate(UITableViewDelegate *delegate) { m_delegate = delegate; }
 
-    UIView *backgroundView() const { return m_backgroundView; }
-    QObject *backgroundViewObject() const { return m_backgroundView; }
-    void setBackgroundView(UIView *view);
     bool separatorsShown() const { return m_separatorsShown; }
     void setSeparatorsShown(bool shown) { assign(m_separatorsShown, shown); }
     double rowHeight() const { return m_rowHeight; }
     void setRowHeight(double height) { assign(m_rowHeight, height); }
 
-    // The empty-table message: a background view with a title and a message, no separators.
-    void setEmptyMessage(const QString &title, const QString &message);
+    // The empty-table message, and no separators.
+    void setEmptyMessage(const QString &title, const QString &message) override;
 
     int count() const override;
     QObject *cellAt(int row) override;
@@ -61,7 +57,6 @@ public:
 private:
     UITableViewDataSource *m_dataSource = nullptr;
     UITableViewDelegate *m_delegate = nullptr;
-    UIView *m_backgroundView = nullptr;
     bool m_separatorsShown = true;
     double m_rowHeight = 44;
 };

@@ -1,7 +1,10 @@
 #include "UIViewController.h"
 
+#include "ScreenLog.h"
 #include "UINavigationController.h"
 #include "platform/foundation/DispatchQueue.h"
+
+Q_LOGGING_CATEGORY(lcScreens, "tachora.screens", QtWarningMsg)
 
 namespace {
 // How long the renderers take to slide a screen in or out.
@@ -91,6 +94,7 @@ void UIViewController::presentViewController(UIViewController *controller, bool 
                  m_presented->metaObject()->className());
         return;
     }
+    qCInfo(lcScreens, "presents %s", controller->metaObject()->className());
     m_presented = controller;
     controller->m_presenting = this;
     controller->setParent(this);
@@ -107,6 +111,7 @@ void UIViewController::dismissViewControllerAnimated(bool animated, Completion c
         return;
     }
     UIViewController *dismissed = presenter->m_presented;
+    qCInfo(lcScreens, "dismisses %s", dismissed->metaObject()->className());
     presenter->m_presented = nullptr;
     dismissed->m_presenting = nullptr;
     emit presenter->presentationChanged();
@@ -147,6 +152,15 @@ void UIViewController::transitionToSize(const QSizeF &size)
         viewWillTransitionToSize(size);
     if (m_presented)
         m_presented->transitionToSize(size);
+}
+
+bool UIViewController::deliverKey(UIKeyInput key)
+{
+    if (m_presented) {
+        m_presented->deliverKey(key);
+        return true;
+    }
+    return keyPressed(key);
 }
 
 void UIViewController::setNavigationParent(UINavigationController *navigation)

@@ -2,6 +2,7 @@
 
 #include "Outlets.h"
 #include "UIBarButtonItem.h"
+#include "UIKeyInput.h"
 #include "UIView.h"
 
 #include <QPointer>
@@ -72,6 +73,10 @@ public:
     static bool isTransitioning();
     virtual void transitionToSize(const QSizeF &size);
 
+    // A key pressed while this controller is in front. What it presents takes the key first,
+    // and nothing behind a presented controller sees it. True when the key was used.
+    virtual bool deliverKey(UIKeyInput key);
+
     void setNavigationParent(UINavigationController *navigation);
 
 signals:
@@ -84,6 +89,9 @@ protected:
     {
         return makeOutlet<View>(m_outlets, m_view, name);
     }
+
+    // This controller's own answer to a key that reached it; none by default.
+    virtual bool keyPressed(UIKeyInput /*key*/) { return false; }
 
     // Whether presenting `controller` hides this one (so it appears again on dismissal).
     static bool coversPresenter(const UIViewController *controller);

@@ -2,11 +2,40 @@
 
 #include "UIScreen.h"
 
+#include <optional>
+
 namespace {
 QPointer<UIWindow> &key()
 {
     static QPointer<UIWindow> window;
     return window;
+}
+}
+
+namespace {
+std::optional<UIKeyInput> keyInput(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (held == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return UIKeyInput::Enter;
+        case Qt::Key_Escape:
+            return UIKeyInput::Escape;
+        case Qt::Key_Left:
+            return UIKeyInput::Left;
+        case Qt::Key_Right:
+            return UIKeyInput::Right;
+        case Qt::Key_Back:
+            return UIKeyInput::Back;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (held == Qt::AltModifier && key == Qt::Key_Left)
+        return UIKeyInput::Back;
+    return std::nullopt;
 }
 }
 
@@ -81,4 +110,16 @@ void UIWindow::rendererDidResize(double width, double height)
     emit sizeChanged();
     if (m_root)
         m_root->transitionToSize(size);
+}
+
+bool UIWindow::rendererDidPressKey(int key, int modifiers)
+{
+    const std::optional<UIKeyInput> input = keyInput(key, Qt::KeyboardModifiers(modifiers));
+    return input && pressKey(*input);
+}
+
+bool UIWindow::pressKey(UIKeyInput key)
+{
+    UIViewController *front = platformPrompt() ? platformPrompt() : m_root.data();
+    return front && m_keyAndVisible && front->deliverKey(key);
 }

@@ -42,6 +42,12 @@ public:
     QSizeF size() const { return m_size; }
     Q_INVOKABLE void rendererDidResize(double width, double height);
 
+    // A key the renderer's controls left unused (Qt key code and modifiers), for the controller
+    // in front: the platform prompt when one shows, else the end of the app's chain. True
+    // when it was used.
+    Q_INVOKABLE bool rendererDidPressKey(int key, int modifiers);
+    bool pressKey(UIKeyInput key);
+
 signals:
     void rootChanged();
     void sizeChanged();

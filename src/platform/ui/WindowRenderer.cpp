@@ -6,6 +6,8 @@
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -22,6 +24,26 @@ public:
     Q_INVOKABLE QString localized(const QString &key) const { return Bundle::main().localizedString(key); }
     Q_INVOKABLE QColor color(const QString &name) const { return Bundle::main().color(name); }
 };
+
+// Keys that no control used (none has the focus, or the focused one let the key pass) go to
+// the window's controller in front.
+class KeyForwardingView : public QQuickView
+{
+public:
+    explicit KeyForwardingView(UIWindow *window) : m_window(window) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        event->ignore();
+        QQuickView::keyPressEvent(event);
+        if (!event->isAccepted() && m_window && m_window->rendererDidPressKey(event->key(), int(event->modifiers())))
+            event->accept();
+    }
+
+private:
+    QPointer<UIWindow> m_window;
+};
 }
 
 WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
@@ -30,7 +52,7 @@ WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
     // Offscreen there is no GPU: draw with the software renderer.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    m_view = std::make_unique<QQuickView>();
+    m_view = std::make_unique<KeyForwardingView>(window);
     registerTypes();
     m_view->setTitle(QStringLiteral("Tachora"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);

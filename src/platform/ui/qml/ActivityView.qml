@@ -43,8 +43,23 @@ Rectangle {
             Repeater {
                 model: (root.controller ? root.controller.activities : []).concat(["Cancel"])
                 Rectangle {
+                    id: row
                     width: column.width; height: 48
                     color: "transparent"
+                    function choose() {
+                        if (modelData === "Cancel")
+                            root.controller.userDidCancel()
+                        else
+                            root.controller.userDidChoose(modelData)
+                    }
+                    activeFocusOnTab: true
+                    Keys.onPressed: (event) => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            row.choose()
+                            event.accepted = true
+                        }
+                    }
+                    KitFocusRing { anchors.fill: parent; anchors.margins: 2; shown: row.activeFocus; radius: 10 }
                     Rectangle { width: parent.width; height: 1; color: Assets.color("dialogSeparatorColor") }
                     Text {
                         anchors.centerIn: parent
@@ -52,25 +67,20 @@ Rectangle {
                         color: Assets.color("accentColor"); font.family: "Rubik"; font.pixelSize: 17
                         font.weight: modelData === "Cancel" ? Font.Medium : Font.Normal
                     }
-                    TapHandler {
-                        onTapped: modelData === "Cancel" ? root.controller.userDidCancel()
-                                                         : root.controller.userDidChoose(modelData)
-                    }
+                    TapHandler { onTapped: row.choose() }
                 }
             }
         }
     }
 
+    // One dialog for every kind of file; what it shows is set from the controller as it
+    // opens, so it never shows the kind saved before.
     FileDialog {
         id: saveDialog
-        title: root.controller ? Assets.localized(root.controller.saveTitle) : ""
+        objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
         acceptLabel: Assets.localized("Save")
         rejectLabel: Assets.localized("Cancel")
-        nameFilters: root.controller ? [Assets.localized(root.controller.saveFilterName)
-                                        + " (*." + root.controller.saveSuffix + ")"] : []
-        currentFolder: root.controller ? root.controller.saveFolder : ""
-        selectedFile: root.controller ? root.controller.suggestedSaveFile : ""
         onAccepted: root.controller.userDidChooseSaveLocation(selectedFile)
         onRejected: root.controller.userDidCancelSaveLocation()
     }
@@ -78,8 +88,14 @@ Rectangle {
     Connections {
         target: root.controller
         function onSaveStateChanged() {
-            if (root.controller.choosingSaveLocation && !saveDialog.visible)
-                saveDialog.open()
+            const sheet = root.controller
+            if (!sheet.choosingSaveLocation || saveDialog.visible)
+                return
+            saveDialog.title = Assets.localized(sheet.saveTitle)
+            saveDialog.nameFilters = [Assets.localized(sheet.saveFilterName) + " (*." + sheet.saveSuffix + ")"]
+            saveDialog.currentFolder = sheet.saveFolder
+            saveDialog.selectedFile = sheet.suggestedSaveFile
+            saveDialog.open()
         }
     }
 }

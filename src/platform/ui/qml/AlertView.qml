@@ -49,7 +49,12 @@ Rectangle {
                 model: root.controller ? root.controller.textFields : []
                 Item {
                     width: column.width; height: 44
-                    KitTextField { x: 16; y: 10; width: parent.width - 32; height: 30; view: modelData }
+                    KitTextField {
+                        id: field
+                        x: 16; y: 10; width: parent.width - 32; height: 30; view: modelData
+                        // The first field has the keyboard when the alert opens.
+                        Component.onCompleted: if (index === 0) Qt.callLater(field.takeFocus)
+                    }
                 }
             }
             Item { width: 1; height: 16 }
@@ -59,9 +64,18 @@ Rectangle {
                 Repeater {
                     model: root.actions
                     Rectangle {
+                        id: actionButton
                         width: root.sideBySide ? column.width / 2 : column.width
                         height: 44
                         color: tap.pressed ? Assets.color("dialogPressedColor") : "transparent"
+                        activeFocusOnTab: true
+                        Keys.onPressed: (event) => {
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                root.controller.userDidTapAction(index)
+                                event.accepted = true
+                            }
+                        }
+                        KitFocusRing { anchors.fill: parent; anchors.margins: 2; shown: actionButton.activeFocus; radius: 12 }
                         radius: 14
                         Rectangle { visible: root.sideBySide && index === 1; width: 1; height: parent.height; color: Assets.color("dialogSeparatorColor") }
                         Rectangle { visible: !root.sideBySide && index > 0; width: parent.width; height: 1; color: Assets.color("dialogSeparatorColor") }

@@ -26,6 +26,7 @@ KitView {
         elide: Text.ElideRight
     }
     opacity: root.view ? root.view.alpha * (root.view.enabled ? (tap.pressed ? 0.6 : 1) : 0.4) : 1
+    keyboardControl: root.view !== null && root.view.enabled && root.view.userInteractionEnabled
     TapHandler {
         id: tap
         enabled: root.view !== null && root.view.enabled && root.view.userInteractionEnabled

@@ -1,8 +1,13 @@
 import QtQuick
 
-// A grid of reusable cells, sized by the collection's flow layout.
+// A grid of reusable cells, sized by the collection's flow layout, over its background view.
 KitView {
     id: root
+    KitAny {
+        anchors.fill: parent
+        view: root.view ? root.view.backgroundView : null
+        visible: view !== null
+    }
     GridView {
         id: grid
         anchors.fill: parent
@@ -30,6 +35,22 @@ KitView {
                 view: item.cell
             }
             TapHandler { onTapped: root.view.userDidSelect(item.index) }
+            activeFocusOnTab: true
+            onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(index, GridView.Contain)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    root.view.userDidSelect(item.index)
+                    event.accepted = true
+                }
+            }
+            KitFocusRing {
+                x: (root.view ? root.view.spacing : 0) / 2
+                y: x
+                width: grid.itemSize.width
+                height: grid.itemSize.height
+                shown: item.activeFocus
+                radius: 8
+            }
         }
     }
 }

@@ -16,6 +16,15 @@ KitView {
             Repeater {
                 model: root.view ? root.view.titles : []
                 Rectangle {
+                    id: segment
+                    activeFocusOnTab: true
+                    Keys.onPressed: (event) => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            root.view.userSelect(index)
+                            event.accepted = true
+                        }
+                    }
+                    KitFocusRing { anchors.fill: parent; shown: segment.activeFocus; radius: 7 }
                     width: parent.width / Math.max(1, root.view.titles.length)
                     height: parent.height
                     radius: 7

@@ -28,6 +28,15 @@ KitView {
             property var cell: root.view ? root.view.cellAt(index) : null
             width: ListView.view.width
             height: root.view ? root.view.heightAt(index) : 44
+            // Rows are reached with Tab and selected with Enter or Space.
+            activeFocusOnTab: true
+            onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    root.view.userDidSelect(row.index)
+                    event.accepted = true
+                }
+            }
             Component.onDestruction: if (root.view && cell) root.view.rendererDidRelease(cell)
 
             Rectangle {
@@ -63,6 +72,7 @@ KitView {
                     }
                 }
             }
+            KitFocusRing { anchors.fill: parent; anchors.margins: 2; shown: row.activeFocus; radius: 6 }
             Rectangle {
                 visible: root.view ? root.view.separatorsShown : false
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 16 }

@@ -2,7 +2,8 @@ import QtQuick
 import Tachora.UI
 
 // A one-line input. There is no edit menu: the field asks its view, which refuses every
-// edit action, and the paste shortcut is swallowed.
+// edit action, and the paste, copy and cut shortcuts are swallowed. Select all (Ctrl+A) only
+// selects, so it works; Enter is left to the screen (an alert takes its preferred action).
 KitView {
     id: root
     Rectangle { anchors.fill: parent; color: Assets.color("fieldBackgroundColor"); radius: 6; border.color: Assets.color("fieldBorderColor") }
@@ -20,14 +21,16 @@ KitView {
         clip: true
         text: root.view ? root.view.text : ""
         onTextEdited: if (root.view) root.view.text = text
+        activeFocusOnTab: true
+        function isEditShortcut(event) {
+            return event.matches(StandardKey.Paste) || event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)
+        }
         Keys.onShortcutOverride: (event) => {
-            if (event.matches(StandardKey.Paste) || event.matches(StandardKey.Copy)
-                || event.matches(StandardKey.Cut) || event.matches(StandardKey.SelectAll))
+            if (isEditShortcut(event))
                 event.accepted = !root.view.canPerformAction("paste:")
         }
         Keys.onPressed: (event) => {
-            if (event.matches(StandardKey.Paste) || event.matches(StandardKey.Copy)
-                || event.matches(StandardKey.Cut) || event.matches(StandardKey.SelectAll))
+            if (isEditShortcut(event))
                 event.accepted = true
         }
         Connections {
@@ -35,6 +38,9 @@ KitView {
             function onEditingEnded() { input.focus = false }
         }
     }
+    KitFocusRing { anchors.fill: parent; shown: input.activeFocus; radius: 6 }
+    // Gives the field the keyboard, as a dialog that opens with it does.
+    function takeFocus() { input.forceActiveFocus() }
     Text {
         anchors.fill: input
         verticalAlignment: Text.AlignVCenter

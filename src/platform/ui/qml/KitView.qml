@@ -54,4 +54,23 @@ Item {
     }
 
     KitSubviews { anchors.fill: parent; view: root.view; visible: root.drawsSubviews }
+
+    // The keyboard: a view that answers taps is reached with Tab and taken with Enter or Space,
+    // as a tap would take it; a button (which sets keyboardControl) as a touch up inside.
+    property bool keyboardControl: view !== null && view.tappable && view.userInteractionEnabled
+    function activate() {
+        if (view.kind === "button")
+            view.touchUpInside()
+        else
+            view.rendererDidTap()
+    }
+    activeFocusOnTab: keyboardControl
+    Keys.onPressed: (event) => {
+        if (keyboardControl && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+            && !(event.modifiers & (Qt.AltModifier | Qt.ControlModifier))) {
+            activate()
+            event.accepted = true
+        }
+    }
+    KitFocusRing { anchors.fill: parent; shown: root.activeFocus; radius: background.radius }
 }

@@ -14,11 +14,13 @@ Item {
         id: content
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: bar.visible ? bar.bottom : parent.top }
         clip: true
+        enabled: !overTop.presenting
         ControllerView {
             id: topView
             width: content.width
             height: content.height
             controller: root.topController ? root.topController : null
+            drawsPresented: false
         }
         NumberAnimation { id: slide; target: topView; property: "x"; duration: 300; easing.type: Easing.OutCubic }
     }
@@ -32,6 +34,7 @@ Item {
     Rectangle {
         id: bar
         visible: root.barShown
+        enabled: !overTop.presenting
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 44
         color: !root.appearance ? Assets.color("darkColor")
@@ -68,7 +71,24 @@ Item {
                 color: root.appearance ? root.appearance.tintColor : Assets.color("plainTextColor")
                 font.pixelSize: 34
             }
-            TapHandler { onTapped: left.item ? left.item.tap() : root.controller.userDidPop() }
+            function activate() { left.item ? left.item.tap() : root.controller.userDidPop() }
+            activeFocusOnTab: visible
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    left.activate()
+                    event.accepted = true
+                }
+            }
+            KitFocusRing { anchors.fill: parent; anchors.margins: 4; shown: left.activeFocus; radius: 8 }
+            TapHandler { onTapped: left.activate() }
         }
+    }
+
+    // What the top screen presents covers the bar too, as it covers the whole window.
+    ControllerView {
+        id: overTop
+        anchors.fill: parent
+        controller: root.topController ? root.topController : null
+        drawsOwn: false
     }
 }

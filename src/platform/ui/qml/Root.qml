@@ -18,9 +18,11 @@ Rectangle {
     ControllerView {
         anchors.fill: parent
         controller: root.uiWindow && root.uiWindow.keyAndVisible ? root.uiWindow.rootViewController : null
+        enabled: !prompt.controller
     }
 
     ControllerView {
+        id: prompt
         anchors.fill: parent
         controller: root.uiWindow && root.uiWindow.keyAndVisible ? root.uiWindow.platformPrompt : null
     }
