@@ -1,6 +1,8 @@
+#include "EndlessServer.h"
 #include "PictureServer.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/media/images/ImageDiskCache.h"
 #include "platform/media/images/ImageLoader.h"
 #include "platform/media/images/WebImage.h"
 #include "platform/storage/Storage.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 namespace {
 struct Loaded
@@ -59,8 +62,15 @@ private slots:
     void loadsPicturesOfTheStore();
     void refusesOversizedPictures();
     void refusesOversizedDownloads();
+    void endlessDownloadStopsAtTheCap_data();
+    void endlessDownloadStopsAtTheCap();
     void refusesRedirectsToLocalFiles();
     void secondLoadMakesNoRequest();
+    void loadsUnderWayAreJoined();
+    void refusalsAreRemembered_data();
+    void refusalsAreRemembered();
+    void damagedCacheEntryIsFetchedAgain();
+    void diskCacheDropsLeastRecentlyUsed();
     void imageViewKeepsPlaceholderForRefusedAddresses();
 
 private:
@@ -129,6 +139,31 @@ void ImageLoaderTest::refusesOversizedDownloads()
     QVERIFY2(loaded.error.contains("larger than"), qPrintable(loaded.error));
 }
 
+void ImageLoaderTest::endlessDownloadStopsAtTheCap_data()
+{
+    QTest::addColumn<qint64>("announcedLength"); // -1: none
+    QTest::newRow("no length") << qint64(-1);
+    QTest::newRow("length over the cap") << (qint64(1) << 40);
+}
+
+void ImageLoaderTest::endlessDownloadStopsAtTheCap()
+{
+    QFETCH(qint64, announcedLength);
+    constexpr qint64 cap = 1 << 20;
+    ImageLoader::shared().setLimits({.maxDownloadBytes = cap, .maxPixels = 40'000'000, .memoryBudgetBytes = 1 << 20});
+    EndlessServer server(announcedLength);
+    std::optional<Loaded> loaded;
+    ImageLoader::shared().load(server.url("/endless.png"),
+                               [&](const QImage &image, const QString &error) { loaded = Loaded{image, error}; });
+    QVERIFY(runMainQueueUntil([&] { return server.answering(); }, 10000));
+    // A main thread busy elsewhere (decoding other cards) must not let the download run on.
+    QThread::msleep(500);
+    QVERIFY(runMainQueueUntil([&] { return loaded.has_value(); }, 10000));
+    QVERIFY2(loaded->error.contains("larger than"), qPrintable(loaded->error));
+    // What the loopback's socket buffers hold comes on top of the cap.
+    QVERIFY2(server.sent() < cap + (32 << 20), qPrintable(QString::number(server.sent())));
+}
+
 void ImageLoaderTest::refusesRedirectsToLocalFiles()
 {
     const QString file = writePicture(storeFile("images/inside.png"), picture(4, 4));
@@ -151,6 +186,85 @@ void ImageLoaderTest::secondLoadMakesNoRequest()
     ImageLoader::shared().clearMemoryCache();
     QCOMPARE(load(server.url("/photo.png")).image.size(), QSize(8, 8));
     QCOMPARE(server.requests(), 1);
+}
+
+void ImageLoaderTest::loadsUnderWayAreJoined()
+{
+    PictureServer server;
+    server.servePicture("/photo.png", picture(8, 8));
+    QList<QSize> sizes;
+    for (int card = 0; card < 4; ++card)
+        ImageLoader::shared().load(server.url("/photo.png"), [&](const QImage &image, const QString &) { sizes.append(image.size()); });
+    QVERIFY(runMainQueueUntil([&] { return sizes.size() == 4; }, 10000));
+    QCOMPARE(sizes, QList<QSize>(4, QSize(8, 8)));
+    QCOMPARE(server.requests(), 1);
+}
+
+void ImageLoaderTest::refusalsAreRemembered_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("requests"); // after two loads
+    QTest::newRow("too large") << QByteArray("200 OK") << QByteArray(5000, 'x') << 1;
+    QTest::newRow("not a picture") << QByteArray("200 OK") << QByteArray("<html></html>") << 1;
+    QTest::newRow("missing, may come later") << QByteArray("404 Not Found") << QByteArray() << 2;
+}
+
+void ImageLoaderTest::refusalsAreRemembered()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, requests);
+    ImageLoader::shared().setLimits({.maxDownloadBytes = 1000, .maxPixels = 40'000'000, .memoryBudgetBytes = 1 << 20});
+    PictureServer server;
+    server.serve("/bad.png", status, {}, body);
+    const Loaded first = load(server.url("/bad.png"));
+    const Loaded second = load(server.url("/bad.png"));
+    QVERIFY(first.image.isNull() && second.image.isNull());
+    QCOMPARE(second.error, first.error);
+    QCOMPARE(server.requests(), requests);
+}
+
+void ImageLoaderTest::damagedCacheEntryIsFetchedAgain()
+{
+    PictureServer server;
+    server.servePicture("/photo.png", picture(8, 8));
+    QCOMPARE(load(server.url("/photo.png")).image.size(), QSize(8, 8));
+    const QDir cache(QDir(m_data->path()).filePath("image-cache"));
+    const QStringList entries = cache.entryList(QDir::Files);
+    QCOMPARE(entries.size(), 1);
+    QFile damaged(cache.filePath(entries.first()));
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("\x89PNG cut short") > 0);
+    damaged.close();
+
+    ImageLoader::shared().clearMemoryCache();
+    const Loaded again = load(server.url("/photo.png"));
+    QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+    QCOMPARE(again.image.size(), QSize(8, 8));
+    QCOMPARE(server.requests(), 2);
+    // The entry is whole again: the next load needs no request.
+    ImageLoader::shared().clearMemoryCache();
+    QCOMPARE(load(server.url("/photo.png")).image.size(), QSize(8, 8));
+    QCOMPARE(server.requests(), 2);
+}
+
+void ImageLoaderTest::diskCacheDropsLeastRecentlyUsed()
+{
+    const ImageDiskCache cache(QDir(m_data->path()).filePath("small-cache"), 1000);
+    const QByteArray bytes(400, 'p');
+    const auto address = [](const char *name) { return QUrl(QStringLiteral("https://example.com/") + name); };
+    // Modification times mark use; a pause keeps them apart on coarse clocks.
+    const auto next = [] { QThread::msleep(20); };
+    cache.write(address("a"), bytes);
+    next();
+    cache.write(address("b"), bytes);
+    next();
+    QVERIFY(cache.read(address("a"))); // a is now newer than b
+    next();
+    cache.write(address("c"), bytes);
+    QVERIFY(!cache.read(address("b")));
+    QVERIFY(cache.read(address("a")));
+    QVERIFY(cache.read(address("c")));
 }
 
 void ImageLoaderTest::imageViewKeepsPlaceholderForRefusedAddresses()

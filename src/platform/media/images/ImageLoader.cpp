@@ -2,7 +2,6 @@
 
 #include "ImageAddressPolicy.h"
 #include "ImageDecoder.h"
-#include "ImageDiskCache.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/storage/Storage.h"
@@ -12,21 +11,30 @@
 #include <QNetworkRequest>
 
 namespace {
+// How far the network thread reads ahead of the loader; a reply never holds more than this
+// beyond what the loader has taken, so an endless answer costs the cap and no more.
+constexpr qint64 ReadAheadBytes = 256 << 10;
+
 // The memory cache counts in kilobytes, so budgets above 2 GB still fit its int.
 int costOf(const QImage &image)
 {
     return static_cast<int>(std::max<qint64>(1, image.sizeInBytes() / 1024));
 }
 
-ImageDiskCache diskCache()
+QString errorText(const QUrl &url, const QString &reason)
 {
-    return ImageDiskCache(DataDirectory::filePath(QStringLiteral("image-cache")));
+    return QStringLiteral("Image %1: %2").arg(url.toDisplayString(), reason);
 }
 
 void fail(const ImageLoader::Completion &done, const QUrl &url, const QString &reason)
 {
-    const QString error = QStringLiteral("Image %1: %2").arg(url.toDisplayString(), reason);
+    const QString error = errorText(url, reason);
     DispatchQueue::main().async([done, error] { done(QImage(), error); });
+}
+
+QString tooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("the download is larger than %1 bytes").arg(maxBytes);
 }
 }
 
@@ -46,6 +54,12 @@ void ImageLoader::setLimits(const Limits &limits)
 {
     m_limits = limits;
     m_memory.setMaxCost(static_cast<int>(std::min<qint64>(limits.memoryBudgetBytes / 1024, INT_MAX)));
+    m_refused.clear();
+}
+
+ImageDiskCache ImageLoader::diskCache() const
+{
+    return ImageDiskCache(DataDirectory::filePath(QStringLiteral("image-cache")), m_limits.diskCacheBytes);
 }
 
 void ImageLoader::load(const QUrl &url, Completion done)
@@ -54,107 +68,177 @@ void ImageLoader::load(const QUrl &url, Completion done)
         fail(done, url, *refusal);
         return;
     }
-    if (const QImage *cached = m_memory.object(url.toEncoded())) {
+    const QByteArray key = url.toEncoded();
+    if (const auto refused = m_refused.constFind(key); refused != m_refused.cend()) {
+        fail(done, url, *refused);
+        return;
+    }
+    if (const QImage *cached = m_memory.object(key)) {
         const QImage image = *cached;
         DispatchQueue::main().async([done, image] { done(image, QString()); });
         return;
     }
+    QList<Completion> &waiting = m_waiting[key];
+    waiting.append(std::move(done));
+    if (waiting.size() > 1)
+        return; // joins the load under way
     if (url.isLocalFile())
-        loadLocalFile(url, std::move(done));
+        loadLocalFile(url);
     else
-        loadWebPicture(url, std::move(done));
+        loadWebPicture(url);
 }
 
-void ImageLoader::loadLocalFile(const QUrl &url, Completion done)
+void ImageLoader::loadLocalFile(const QUrl &url)
 {
+    struct FileRead
+    {
+        QByteArray bytes;
+        QString problem;
+        bool tooLarge = false;
+    };
     const qint64 maxBytes = m_limits.maxDownloadBytes;
-    DispatchQueue::global().async([this, url, done, maxBytes] {
+    DispatchQueue::global().async([this, url, maxBytes] {
         QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(done, url, file.errorString());
-            return;
-        }
-        if (file.size() > maxBytes) {
-            fail(done, url, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
-            return;
-        }
-        const QByteArray bytes = file.readAll();
-        DispatchQueue::main().async([this, url, bytes, done] { decodeAndDeliver(url, bytes, done); });
-    });
-}
-
-void ImageLoader::loadWebPicture(const QUrl &url, Completion done)
-{
-    const ImageDiskCache cache = diskCache();
-    DispatchQueue::global().async([this, url, done, cache] {
-        std::optional<QByteArray> bytes = cache.read(url);
-        DispatchQueue::main().async([this, url, done, bytes] {
-            if (bytes)
-                decodeAndDeliver(url, *bytes, done);
+        FileRead read;
+        if (!file.open(QIODevice::ReadOnly))
+            read.problem = file.errorString();
+        else if (file.size() > maxBytes)
+            read.tooLarge = true;
+        else
+            read.bytes = file.readAll();
+        DispatchQueue::main().async([this, url, read, maxBytes] {
+            if (!read.problem.isEmpty())
+                giveUp(url, read.problem);
+            else if (read.tooLarge)
+                refuse(url, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
             else
-                download(url, done);
+                decode(read.bytes, [this, url](const Decoded &decoded) { settleDecoded(url, decoded); });
         });
     });
 }
 
-void ImageLoader::download(const QUrl &url, Completion done)
+void ImageLoader::loadWebPicture(const QUrl &url)
+{
+    const ImageDiskCache cache = diskCache();
+    DispatchQueue::global().async([this, url, cache] {
+        const std::optional<QByteArray> bytes = cache.read(url);
+        DispatchQueue::main().async([this, url, cache, bytes] {
+            if (!bytes) {
+                download(url);
+                return;
+            }
+            decode(*bytes, [this, url, cache](const Decoded &decoded) {
+                if (std::holds_alternative<QImage>(decoded)) {
+                    succeed(url, std::get<QImage>(decoded));
+                    return;
+                }
+                // A damaged entry (a disk fault, a cut write of an older version) is not the
+                // address's fault: drop it and ask the server again.
+                DispatchQueue::global().async([this, url, cache] {
+                    cache.remove(url);
+                    DispatchQueue::main().async([this, url] { download(url); });
+                });
+            });
+        });
+    });
+}
+
+void ImageLoader::download(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply *reply = m_network.get(request);
+    reply->setReadBufferSize(ReadAheadBytes);
     const qint64 maxBytes = m_limits.maxDownloadBytes;
-    auto tooLarge = std::make_shared<bool>(false);
+    auto body = std::make_shared<QByteArray>();
+    auto refusal = std::make_shared<QString>();
+    const auto refuseReply = [reply, refusal](const QString &reason) {
+        *refusal = reason;
+        reply->abort();
+    };
+    // Takes what arrived, one byte past the cap at most: that byte is enough to refuse.
+    const auto take = [reply, body, maxBytes, refuseReply] {
+        body->append(reply->read(maxBytes + 1 - body->size()));
+        if (body->size() > maxBytes)
+            refuseReply(tooLarge(maxBytes));
+    };
     // A redirect is followed only to another web address: never to a local file or scheme.
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
+    connect(reply, &QNetworkReply::redirected, reply, [reply, refuseReply](const QUrl &target) {
         if (ImageAddressPolicy::isWebAddress(target))
             emit reply->redirectAllowed();
         else
-            reply->abort();
+            refuseReply(QStringLiteral("redirected to %1, which is not a web address").arg(target.toDisplayString()));
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuseReply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            refuseReply(tooLarge(maxBytes));
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, done, maxBytes, tooLarge] {
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, body, refusal, take] {
         reply->deleteLater();
-        if (*tooLarge) {
-            fail(done, url, QStringLiteral("the download is larger than %1 bytes").arg(maxBytes));
+        if (refusal->isEmpty() && reply->error() == QNetworkReply::NoError)
+            take();
+        if (!refusal->isEmpty())
+            refuse(url, *refusal);
+        else if (reply->error() != QNetworkReply::NoError)
+            giveUp(url, reply->errorString());
+        else
+            keepDownload(url, *body);
+    });
+}
+
+void ImageLoader::keepDownload(const QUrl &url, const QByteArray &bytes)
+{
+    const ImageDiskCache cache = diskCache();
+    decode(bytes, [this, url, bytes, cache](const Decoded &decoded) {
+        if (std::holds_alternative<QString>(decoded)) {
+            settleDecoded(url, decoded);
             return;
         }
-        if (reply->error() != QNetworkReply::NoError) {
-            fail(done, url, reply->errorString());
-            return;
-        }
-        const QByteArray bytes = reply->readAll();
-        const ImageDiskCache cache = diskCache();
         // Kept on disk before it is shown, so a later load never asks again.
-        DispatchQueue::global().async([this, cache, url, bytes, done] {
+        DispatchQueue::global().async([this, url, bytes, cache, decoded] {
             cache.write(url, bytes);
-            DispatchQueue::main().async([this, url, bytes, done] { decodeAndDeliver(url, bytes, done); });
+            DispatchQueue::main().async([this, url, decoded] { settleDecoded(url, decoded); });
         });
     });
 }
 
-void ImageLoader::decodeAndDeliver(const QUrl &url, const QByteArray &bytes, Completion done)
+void ImageLoader::decode(const QByteArray &bytes, std::function<void(const Decoded &)> then) const
 {
     const qint64 maxPixels = m_limits.maxPixels;
-    DispatchQueue::global().async([this, url, bytes, done, maxPixels] {
-        std::variant<QImage, QString> decoded = ImageDecoder::decode(bytes, maxPixels);
-        DispatchQueue::main().async([this, url, done, decoded = std::move(decoded)] {
-            if (const QString *error = std::get_if<QString>(&decoded)) {
-                fail(done, url, *error);
-                return;
-            }
-            const QImage &image = std::get<QImage>(decoded);
-            remember(url, image);
-            done(image, QString());
-        });
+    DispatchQueue::global().async([bytes, then, maxPixels] {
+        Decoded decoded = ImageDecoder::decode(bytes, maxPixels);
+        DispatchQueue::main().async([then, decoded = std::move(decoded)] { then(decoded); });
     });
 }
 
-void ImageLoader::remember(const QUrl &url, const QImage &image)
+void ImageLoader::settleDecoded(const QUrl &url, const Decoded &decoded)
+{
+    if (const QString *problem = std::get_if<QString>(&decoded))
+        refuse(url, *problem);
+    else
+        succeed(url, std::get<QImage>(decoded));
+}
+
+void ImageLoader::succeed(const QUrl &url, const QImage &image)
 {
     m_memory.insert(url.toEncoded(), new QImage(image), costOf(image));
+    settle(url, image, QString());
+}
+
+void ImageLoader::refuse(const QUrl &url, const QString &reason)
+{
+    m_refused.insert(url.toEncoded(), reason);
+    giveUp(url, reason);
+}
+
+void ImageLoader::giveUp(const QUrl &url, const QString &reason)
+{
+    settle(url, QImage(), errorText(url, reason));
+}
+
+void ImageLoader::settle(const QUrl &url, const QImage &image, const QString &error)
+{
+    for (const Completion &done : m_waiting.take(url.toEncoded()))
+        done(image, error);
 }
