@@ -7,8 +7,14 @@
 namespace PhotoObjectName {
 
 constexpr int RandomNumberCount = 1'600'000;
+// The folder of the store that holds every submitted photo.
+inline const QString Folder = QStringLiteral("images");
 
 QString make(const QString &deviceIdentifier, int randomNumber);
 int drawRandomNumber();
+
+// Whether `objectName` is a file directly inside Folder ("images/x.jpg"; not "images/a/x.jpg",
+// "other/x.jpg" or "images/..").
+bool isInFolder(const QString &objectName);
 
 }
