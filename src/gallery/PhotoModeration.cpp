@@ -128,11 +128,11 @@ void PhotoModeration::pending(PendingDone done) const
 
 void PhotoModeration::approve(const QString &key, Done done) const
 {
-    const DatabaseReference approval = live(m_database).child(key).child(QStringLiteral("approve"));
     if (const std::optional<QString> problem = keyProblem(key)) {
         done(problem);
         return;
     }
+    const DatabaseReference approval = live(m_database).child(key).child(QStringLiteral("approve"));
     readRecord(m_database, key, [approval, done](std::variant<QVariantMap, QString> found) {
         if (const QString *problem = std::get_if<QString>(&found)) {
             done(*problem);
