@@ -2,10 +2,11 @@
 
 #include <QRandomGenerator>
 #include <QUrl>
+#include <QStringList>
 
 QString PhotoObjectName::make(const QString &deviceIdentifier, int randomNumber)
 {
-    return QStringLiteral("images/%1 + %2.jpg").arg(deviceIdentifier).arg(randomNumber);
+    return Folder + QStringLiteral("/%1 + %2.jpg").arg(deviceIdentifier).arg(randomNumber);
 }
 
 bool PhotoObjectName::isFromDevice(const QString &address, const QString &deviceIdentifier)
@@ -19,4 +20,11 @@ bool PhotoObjectName::isFromDevice(const QString &address, const QString &device
 int PhotoObjectName::drawRandomNumber()
 {
     return static_cast<int>(QRandomGenerator::global()->bounded(RandomNumberCount));
+}
+
+bool PhotoObjectName::isInFolder(const QString &objectName)
+{
+    const QStringList parts = objectName.split(QLatin1Char('/'));
+    return parts.size() == 2 && parts.first() == Folder && !parts.last().isEmpty() &&
+           parts.last() != QLatin1String(".") && parts.last() != QLatin1String("..");
 }

@@ -17,6 +17,8 @@ class GalleryCommandsTest : public QObject
 private slots:
     void submittedPhotoShowsAfterApproval();
     void rejectRemovesRecordAndPicture();
+    void rejectKeepsPicturesItMayNotDelete_data();
+    void rejectKeepsPicturesItMayNotDelete();
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
 
@@ -70,10 +72,62 @@ void GalleryCommandsTest::rejectRemovesRecordAndPicture()
     const QJsonObject record = waiting.last().toObject();
     const QString file = QUrl(record.value("URL").toString()).toLocalFile();
     QVERIFY(QFileInfo::exists(file));
-    QCOMPARE(tachora({"moderate", "reject", record.value("key").toString()}).status, 0);
+    const TachoraRun reject = tachora({"moderate", "reject", record.value("key").toString()});
+    QCOMPARE(reject.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(reject.out).object().value("picture").toString(), QString("deleted"));
     QVERIFY(!QFileInfo::exists(file));
     QCOMPARE(pending().size(), waiting.size() - 1);
     QCOMPARE(tachora({"moderate", "reject", record.value("key").toString()}).status, 1);
+}
+
+void GalleryCommandsTest::rejectKeepsPicturesItMayNotDelete_data()
+{
+    QTest::addColumn<QString>("spamAddress"); // how the spam names a picture
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("an approved record's picture") << "victim"
+                                                  << "shows it too";
+    QTest::newRow("the same picture spelled otherwise") << "victim respelled"
+                                                        << "shows it too";
+    QTest::newRow("a store file outside the photo folder") << "outside"
+                                                           << "photo folder";
+}
+
+// A spammer copies someone's picture address into a pending record of their own; rejecting the
+// spam removes that record only.
+void GalleryCommandsTest::rejectKeepsPicturesItMayNotDelete()
+{
+    QFETCH(QString, spamAddress);
+    QFETCH(QString, reason);
+    const QString description = "Victim " + spamAddress;
+    QCOMPARE(tachora({"submit-photo", "--description", description, "--image", picture()}).status, 0);
+    QJsonObject victim;
+    for (const QJsonValue record : pending()) {
+        if (record.toObject().value("message").toString() == description)
+            victim = record.toObject();
+    }
+    QCOMPARE(tachora({"moderate", "approve", victim.value("key").toString()}).status, 0);
+    const QString victimAddress = victim.value("URL").toString();
+    const QString outside = QDir(m_dir.path()).filePath("storage/settings.png");
+    QVERIFY(QFile::copy(picture(), outside));
+    const QHash<QString, QString> addresses = {
+        {"victim", victimAddress},
+        {"victim respelled", QString(victimAddress).replace("/images/", "/images/../images/")},
+        {"outside", QUrl::fromLocalFile(outside).toString()},
+    };
+    const QJsonObject spam{
+        {"time", "01.01.2024 10:00"}, {"approve", "0"}, {"message", "spam"}, {"URL", addresses.value(spamAddress)}};
+    QCOMPARE(tachora({"db", "set", "/Live/spam", QJsonDocument(spam).toJson(QJsonDocument::Compact)}).status, 0);
+
+    const TachoraRun reject = tachora({"moderate", "reject", "spam"});
+    QVERIFY2(reject.status == 0, reject.err.constData());
+    const QJsonObject report = QJsonDocument::fromJson(reject.out).object();
+    QCOMPARE(report.value("picture").toString(), QString("kept"));
+    QVERIFY2(report.value("reason").toString().contains(reason), reject.out.constData());
+    QVERIFY(QFileInfo::exists(QUrl(victimAddress).toLocalFile()));
+    QVERIFY(QFileInfo::exists(outside));
+    QCOMPARE(tachora({"db", "get", "/Live/spam"}).out, QByteArray("null"));
+    QVERIFY(tachora({"gallery"}).out.contains(description.toUtf8()));
+    QFile::remove(outside);
 }
 
 void GalleryCommandsTest::badArgumentsAreRefused_data()

@@ -153,8 +153,9 @@ void ImageLoaderTest::endlessDownloadStopsAtTheCap()
     ImageLoader::shared().setLimits({.maxDownloadBytes = cap, .maxPixels = 40'000'000, .memoryBudgetBytes = 1 << 20});
     EndlessServer server(announcedLength);
     std::optional<Loaded> loaded;
-    ImageLoader::shared().load(server.url("/endless.png"),
-                               [&](const QImage &image, const QString &error) { loaded = Loaded{image, error}; });
+    ImageLoader::shared().load(server.url("/endless.png"), [&](const QImage &image, const QString &error) {
+        loaded = Loaded{image, error};
+    });
     QVERIFY(runMainQueueUntil([&] { return server.answering(); }, 10000));
     // A main thread busy elsewhere (decoding other cards) must not let the download run on.
     QThread::msleep(500);
@@ -194,7 +195,8 @@ void ImageLoaderTest::loadsUnderWayAreJoined()
     server.servePicture("/photo.png", picture(8, 8));
     QList<QSize> sizes;
     for (int card = 0; card < 4; ++card)
-        ImageLoader::shared().load(server.url("/photo.png"), [&](const QImage &image, const QString &) { sizes.append(image.size()); });
+        ImageLoader::shared().load(server.url("/photo.png"),
+                                   [&](const QImage &image, const QString &) { sizes.append(image.size()); });
     QVERIFY(runMainQueueUntil([&] { return sizes.size() == 4; }, 10000));
     QCOMPARE(sizes, QList<QSize>(4, QSize(8, 8)));
     QCOMPARE(server.requests(), 1);

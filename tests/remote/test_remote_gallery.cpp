@@ -155,6 +155,35 @@ private slots:
         QCOMPARE(card->examDesc->text(), kDescription);
     }
 
+    // A spammer copies the approved photo's address (with a token of its own) into a pending
+    // record; rejecting the spam removes that record and leaves the photo in the file store.
+    void rejectingSpamKeepsThePictureItCopied()
+    {
+        QVERIFY(m_gallery && m_gallery->liveValue.size() == 1);
+        const QString victim = m_gallery->liveValue.first().URL;
+        QUrl copied(victim);
+        copied.setQuery(QStringLiteral("alt=media&token=forged"));
+        const QVariantMap spam{
+            {"time", "01.01.2024 10:00"}, {"approve", "0"}, {"message", "Spam"}, {"URL", copied.toString()}};
+        const DatabaseReference record =
+            Database::database()->reference().child(DatabaseNames::Gallery).childByAutoId();
+        std::optional<std::optional<DatabaseError>> written;
+        record.setValue(spam, [&](std::optional<DatabaseError> error) { written = error; });
+        QVERIFY(runMainQueueUntil([&] { return written.has_value(); }, 15000));
+        QVERIFY(!written->has_value());
+
+        const Run reject = runTachora(m_moderator.path(),
+                                      {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
+                                       QStringLiteral("moderate"), QStringLiteral("reject"), record.key()},
+                                      withModeratorSecret(kSecret));
+        QCOMPARE(reject.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(reject.out).object().value(QStringLiteral("picture")).toString(),
+                 QStringLiteral("kept"));
+        QVERIFY(pendingRecords(m_moderator.path(), m_server.url()).isEmpty());
+        QVERIFY(!RemotePeers::fetch(QUrl(victim)).isEmpty());
+        QCOMPARE(m_gallery->liveValue.size(), 1);
+    }
+
     void aRejectedPhotoLeavesTheDatabaseAndTheFileStore()
     {
         const QJsonObject record = submitPhotoFromInstallationA(QStringLiteral("Spam"));
