@@ -150,7 +150,7 @@ void ReviewPromptTest::launchesPastTheThresholdShowThePromptThreeTimes()
     QList<bool> shown;
     for (int launch = 0; launch < 5; ++launch) {
         UIWindow window(QSizeF(390, 844));
-        MapViewController *map = MapBuilder::make();
+        MapViewController *map = makeMapScreen();
         window.setRootViewController(map);
         window.makeKeyAndVisible();
         auto *prompt = qobject_cast<StoreReviewPrompt *>(window.platformPrompt());
