@@ -90,7 +90,7 @@ private slots:
     }
 
     // Both languages carry the same keys, every text is filled in, and no Turkish text was
-    // left in English.
+    // left in English (but for the few that read the same in both, such as a unit symbol).
     void stringTablesMatch()
     {
         const QJsonObject english = readTable(QStringLiteral(":/strings/en.json"));
@@ -100,7 +100,9 @@ private slots:
         for (const QString &key : english.keys()) {
             QVERIFY2(!english.value(key).toString().isEmpty(), qPrintable(key));
             QVERIFY2(!turkish.value(key).toString().isEmpty(), qPrintable(key));
-            QVERIFY2(turkish.value(key) != english.value(key), qPrintable(key));
+            const QStringList sameInBoth{QStringLiteral("%1 km")};
+            if (!sameInBoth.contains(key))
+                QVERIFY2(turkish.value(key) != english.value(key), qPrintable(key));
         }
     }
 };

@@ -108,7 +108,7 @@ void RouteFormatTest::pointRecordHasExactlyFiveMembers()
     QCOMPARE(value.value("XY"), QVariant(QStringLiteral("28.97953,41.015137")));
     QCOMPARE(value.value("Speed"), QVariant(QStringLiteral("37")));
     QCOMPARE(value.value("Time"), QVariant(QStringLiteral("14.06.2024 08:05")));
-    QCOMPARE(value.value("Order").typeId(), QMetaType::Int);
+    QCOMPARE(value.value("Order").typeId(), QMetaType::LongLong); // Orders run on past 2^31
     QCOMPARE(value.value("Order").toInt(), 12);
     QCOMPARE(value.value("UnitLabel"), QVariant(QStringLiteral("mph")));
 }

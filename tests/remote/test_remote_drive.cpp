@@ -10,6 +10,9 @@
 #include <signal.h>
 
 namespace {
+// The queued writes of routes' point records (their summaries are queued beside them).
+constexpr const char *kPointPaths = "%/RecordList/%";
+
 const QString kDemoDrive = QStringLiteral(TACHORA_SOURCE_DIR "/resources/drives/demo.nmea");
 constexpr int kProcessTimeoutMs = 180000;
 
@@ -143,7 +146,8 @@ private slots:
         }, 60000));
         ::kill(pid_t(drive.processId()), SIGKILL);
         QVERIFY(drive.waitForFinished());
-        const qint64 queued = pendingWriteRows(QDir(data.path()).filePath(QStringLiteral("pending-writes.sqlite")));
+        // The route's summaries wait beside its points; the points are what is counted here.
+        const qint64 queued = pendingWriteRows(QDir(data.path()).filePath(QStringLiteral("pending-writes.sqlite")), kPointPaths);
         QVERIFY2(queued > 5, qPrintable(QString::number(queued)));
 
         TcpRelay relay(m_server.port());
@@ -184,13 +188,14 @@ private slots:
         QCOMPARE(exitCode, 0);
         QVERIFY(lines.size() > 20);
         QCOMPARE(QJsonDocument::fromJson(lines.first()).object().value(QStringLiteral("recording")).toBool(), true);
+        QCOMPARE(pendingWriteRows(queueFile, kPointPaths), qint64(m_embeddedRecords.size()));
         const qint64 queued = pendingWriteRows(queueFile);
-        QCOMPARE(queued, qint64(m_embeddedRecords.size()));
         const QString lastLine = QString::fromUtf8(errors).trimmed().split(u'\n').last();
         QCOMPARE(lastLine, QStringLiteral("tachora: %1 writes wait in the queue for %2; they are sent with the next start")
                                .arg(queued).arg(m_server.url(port)));
         const QJsonObject info = QJsonDocument::fromJson(runTachora(data.path(), database + QStringList{QStringLiteral("info")})).object();
-        QCOMPARE(info.value(QStringLiteral("pendingWrites")).toInteger(), queued);
+        // The start restores the recording and queues its summary anew: info counts what waits then.
+        QCOMPARE(info.value(QStringLiteral("pendingWrites")).toInteger(), pendingWriteRows(queueFile));
 
         QVERIFY(relay.open(port));
         const QString key = installKey(data.path(), m_server.url(port));
