@@ -1,6 +1,7 @@
 #include "FontRegistration.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataSearchPath.h"
 #include "platform/foundation/FontManager.h"
 #include "platform/foundation/PackagingFault.h"
 
@@ -13,7 +14,8 @@ void registerFont(const QString &name)
     const QString path = Bundle::main().pathForResource(name, QStringLiteral("ttf"));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        PackagingFault::stop(QStringLiteral("font \"%1.ttf\" is missing").arg(name));
+        PackagingFault::stop(QStringLiteral("font \"%1.ttf\" is missing from %2")
+                                 .arg(name, DataSearchPath::folders().join(QStringLiteral(", "))));
     const QByteArray data = file.readAll();
     if (!QRawFont(data, 12).isValid())
         PackagingFault::stop(QStringLiteral("font \"%1.ttf\" is not a font").arg(name));

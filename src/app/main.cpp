@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "InstanceLock.h"
 #include "RepeatedLogFolding.h"
+#include "RunningWindowChannel.h"
 #include "cli/CommandDispatch.h"
 #include "cli/CommandLine.h"
 #include "cli/DataDirectoryOption.h"
@@ -16,6 +17,9 @@
 namespace {
 // How long a command waits for another instance on its data directory to end.
 constexpr int kCommandLockWaitMs = 10000;
+// How long a second window start waits for the running window to answer.
+constexpr int kRaiseAnswerMs = 3000;
+const QString kAppId = QStringLiteral("app.tachora.Tachora");
 const QString kOnThisDevice = QStringLiteral("embedded");
 
 // Commands draw offscreen, so they run on machines without a display or GPU.
@@ -77,11 +81,19 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Tachora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tachora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TACHORA_VERSION));
+    // The desktop entry's name: desktops match the window to its launcher and icon by it (on
+    // Wayland it is the window's app id; on X11 the entry names the window class "Tachora").
+    QGuiApplication::setDesktopFileName(kAppId);
     if (!line->dataDir.isEmpty())
         DataDirectory::setPath(line->dataDir);
-    // A window asked for twice shows nothing the second time; a command waits its turn.
+    // A window asked for twice brings the running one to the front; a command waits its turn.
     lock.emplace(DataDirectory::path());
     if (auto held = lock->take(line->command.isEmpty() ? 0 : kCommandLockWaitMs)) {
+        if (line->command.isEmpty() && RunningWindowChannel::askToRaise(DataDirectory::path(), kRaiseAnswerMs)) {
+            QTextStream(stdout) << "tachora: the app already runs with the data directory \"" << DataDirectory::path()
+                                << "\": handed over to its window, now in front\n";
+            return 0;
+        }
         err << "tachora: " << *held << '\n';
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataSearchPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,8 +94,8 @@ private slots:
     // left in English (but for the few that read the same in both, such as a unit symbol).
     void stringTablesMatch()
     {
-        const QJsonObject english = readTable(QStringLiteral(":/strings/en.json"));
-        const QJsonObject turkish = readTable(QStringLiteral(":/strings/tr.json"));
+        const QJsonObject english = readTable(DataSearchPath::find(QStringLiteral("strings/en.json")));
+        const QJsonObject turkish = readTable(DataSearchPath::find(QStringLiteral("strings/tr.json")));
         QVERIFY(!english.isEmpty());
         QCOMPARE(turkish.keys(), english.keys());
         for (const QString &key : english.keys()) {

@@ -4,11 +4,14 @@
 #include "MapReadout.h"
 #include "MapScreenDriver.h"
 #include "app/AppContainer.h"
+#include "app/RunningWindowChannel.h"
+#include "platform/foundation/DataDirectory.h"
 #include "platform/location/LocationService.h"
 #include "platform/ui/WindowRenderer.h"
 #include "speedometer/MapViewController.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QQuickView>
@@ -36,6 +39,16 @@ void logReadouts(FixSource *source)
             logReadout();
     });
 }
+
+// What a second start of the window asks for.
+void bringToFront(QQuickView *view)
+{
+    view->setWindowStates(view->windowStates() & ~Qt::WindowMinimized);
+    view->show();
+    view->raise();
+    view->requestActivate();
+    qCInfo(lcWindow) << "raised by a second start";
+}
 }
 
 int runWindowCommand(const CommandLine &line, QTextStream &err)
@@ -54,6 +67,10 @@ int runWindowCommand(const CommandLine &line, QTextStream &err)
     // Start-up is measured to this line.
     QObject::connect(renderer.view(), &QQuickWindow::frameSwapped, renderer.view(),
                      [] { qCInfo(lcWindow) << "first frame"; }, Qt::SingleShotConnection);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/AppIcon.svg")));
     renderer.show();
+    RunningWindowChannel channel(DataDirectory::path());
+    if (auto problem = channel.listen([view = renderer.view()] { bringToFront(view); }))
+        qCWarning(lcWindow).noquote() << "a second start cannot hand over to this window:" << *problem;
     return QGuiApplication::exec();
 }

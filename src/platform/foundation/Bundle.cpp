@@ -1,5 +1,6 @@
 #include "Bundle.h"
 
+#include "DataSearchPath.h"
 #include "PackagingFault.h"
 
 #include <QFile>
@@ -31,11 +32,18 @@ Bundle::Bundle()
 
 QString Bundle::pathForResource(const QString &name, const QString &type) const
 {
-    static const QStringList folders = {QStringLiteral("fonts"), QStringLiteral("animations"),
-                                        QStringLiteral("config"), QStringLiteral("drives")};
-    for (const QString &folder : folders) {
-        const QString path = QStringLiteral(":/%1/%2.%3").arg(folder, name, type);
+    // Animations and configuration are built into the program; fonts and drives are installed beside it.
+    static const QStringList builtIn = {QStringLiteral("animations"), QStringLiteral("config")};
+    static const QStringList installed = {QStringLiteral("fonts"), QStringLiteral("drives")};
+    const QString file = QStringLiteral("%1.%2").arg(name, type);
+    for (const QString &folder : builtIn) {
+        const QString path = QStringLiteral(":/%1/%2").arg(folder, file);
         if (QFile::exists(path))
+            return path;
+    }
+    for (const QString &folder : installed) {
+        const QString path = DataSearchPath::find(folder + QLatin1Char('/') + file);
+        if (!path.isEmpty())
             return path;
     }
     return {};
@@ -45,7 +53,12 @@ void Bundle::setLanguage(const QString &language)
 {
     m_language = language;
     m_strings.clear();
-    const QJsonObject table = readJsonResource(QStringLiteral(":/strings/%1.json").arg(language));
+    const QString tableName = QStringLiteral("strings/%1.json").arg(language);
+    const QString tablePath = DataSearchPath::find(tableName);
+    if (tablePath.isEmpty())
+        PackagingFault::stop(QStringLiteral("string table \"%1\" is missing from %2")
+                                 .arg(tableName, DataSearchPath::folders().join(QStringLiteral(", "))));
+    const QJsonObject table = readJsonResource(tablePath);
     for (auto it = table.begin(); it != table.end(); ++it)
         m_strings.insert(it.key(), it.value().toString());
 }

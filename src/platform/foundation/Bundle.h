@@ -5,8 +5,9 @@
 #include <QString>
 #include <QUrl>
 
-// The app's packaged resources (Qt resource system): localisation tables, colour and image
-// assets, fonts, animations, storyboards and configuration.
+// The app's packaged resources: colour and image assets, animations, storyboards and
+// configuration built into the program (Qt resource system), and the localisation tables,
+// fonts and demo drive installed beside it (DataSearchPath).
 class Bundle
 {
 public:
