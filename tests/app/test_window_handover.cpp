@@ -22,6 +22,7 @@ public:
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tachora.window=true"));
         m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(TACHORA_BINARY), {"--data-dir", dataDir, "--gps", "demo"});
+        m_process.waitForStarted();
     }
     ~RunningWindow() { crash(); }
 
