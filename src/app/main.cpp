@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
     if (auto held = lock->take(line->command.isEmpty() ? 0 : kCommandLockWaitMs)) {
         if (line->command.isEmpty() && RunningWindowChannel::askToRaise(DataDirectory::path(), kRaiseAnswerMs)) {
             QTextStream(stdout) << "tachora: the app already runs with the data directory \"" << DataDirectory::path()
-                                << "\": handed over to its window, now in front\n";
+                                << "\": handed over to its window, which was asked to come to the front\n";
             return 0;
         }
         err << "tachora: " << *held << '\n';
