@@ -19,6 +19,9 @@
 #include "platform/location/LocationService.h"
 #include "platform/location/sources/FixSourceFactory.h"
 #include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/map/MKMapView.h"
+#include "platform/map/TileSource.h"
+#include "platform/map/basemap/OfflineBasemap.h"
 #include "platform/services/StoreReviewPrompt.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
@@ -151,6 +154,18 @@ void playDemoDrive()
     runMainQueueUntil([&fixes] { return fixes >= FixesUnderWay; });
 }
 
+// The map screen zoomed out to the whole world with no tile service, as `--tiles none` draws it:
+// the offline basemap alone, once it is read.
+void showOfflineWorld(MapViewController *map)
+{
+    constexpr int ReadingMs = 30000;
+    runMainQueueUntil([] { return OfflineBasemap::shared().isSettled(); }, ReadingMs);
+    TileSource::shared().setStandardLayer({});
+    map->mapkit->setMapType(MKMapView::Standard);
+    map->mapkit->setUserTrackingMode(MKMapView::TrackingNone);
+    map->mapkit->setVisibleMapRect(MKMapRect{{0, 0}, {kMKMapSizeWorld, kMKMapSizeWorld}}, {}, false);
+}
+
 MenuViewController *openMenu(UIViewController *base, MapViewController *map)
 {
     map->menuButton->touchUpInside();
@@ -274,6 +289,8 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
+        // Late: it leaves the map screen without tiles and no longer following the user.
+        {QStringLiteral("map-offline-world"), [](UIViewController *, MapViewController *map) { showOfflineWorld(map); }},
         // Last: the platform's file dialog stays drawn after its picker has gone.
         {QStringLiteral("add-photo-library"),
          [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTiles, "tachora.map.tiles")
 
@@ -22,12 +23,13 @@ TileDownloader::~TileDownloader()
 void TileDownloader::setWanted(const QList<TileKey> &keys, const TileLayer &layer)
 {
     m_queue.clear();
-    // Nothing is queued for a resting host: the next wish after its rest asks again.
-    if (layer.urlTemplate.isEmpty() || isResting(hostOf(layer)))
+    if (layer.urlTemplate.isEmpty())
         return;
+    // Nothing is queued for a resting host: the wish after its rest asks again.
     for (const TileKey &key : keys) {
-        if (!m_running.contains(key))
-            m_queue.append({key, layer});
+        const TileRequest request{key, layer, std::nullopt};
+        if (!m_running.contains(key) && !isResting(hostOf(request)))
+            m_queue.append(request);
     }
     startQueued();
 }
@@ -53,7 +55,7 @@ void TileDownloader::startQueued()
     while (m_running.size() < kMaximumRunningRequests && !m_queue.isEmpty()) {
         const TileRequest request = m_queue.takeFirst();
         // Tiles of a resting host are dropped; they are wanted again with the next repaint.
-        if (!isResting(hostOf(request.layer)))
+        if (!isResting(hostOf(request)))
             start(request);
     }
 }
@@ -63,36 +65,50 @@ void TileDownloader::start(const TileRequest &request)
     QNetworkRequest networkRequest(request.layer.urlForTile(request.key));
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     networkRequest.setTransferTimeout(kTransferTimeoutMilliseconds);
+    if (request.cached) {
+        if (!request.cached->etag.isEmpty())
+            networkRequest.setRawHeader("If-None-Match", request.cached->etag);
+        if (!request.cached->lastModified.isEmpty())
+            networkRequest.setRawHeader("If-Modified-Since", request.cached->lastModified);
+    }
     QNetworkReply *reply = m_network.get(networkRequest);
     m_running.insert(request.key);
     ++m_startedCount;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key = request.key] { finish(reply, key); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, request] { finish(reply, request); });
 }
 
-void TileDownloader::finish(QNetworkReply *reply, const TileKey &key)
+void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request)
 {
     reply->deleteLater();
-    m_running.remove(key);
+    m_running.remove(request.key);
     const QString host = reply->url().host();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() == QNetworkReply::NoError) {
-        emit downloaded(key, reply->readAll());
+    const TileFreshness freshness = TileFreshness::fromHeaders(reply->rawHeaderPairs(), QDateTime::currentDateTimeUtc());
+    if (status.toInt() == 304 && request.cached) {
+        emit notModified(request.key, request.cached->renewedBy(freshness));
+    } else if (reply->error() == QNetworkReply::NoError) {
+        emit downloaded(request.key, reply->readAll(), freshness);
     } else if (status.isValid()) {
         reportOnce(host, QStringLiteral("answered HTTP %1").arg(status.toInt()));
-        emit refused(key);
+        emit refused(request.key);
     } else {
         reportOnce(host, reply->errorString());
-        m_restingHosts.insert(host, QDeadlineTimer(kHostRestMilliseconds));
+        rest(host);
     }
     startQueued();
 }
 
-QString TileDownloader::hostOf(const TileLayer &layer)
+void TileDownloader::rest(const QString &host)
 {
-    auto found = m_hostsByTemplate.find(layer.urlTemplate);
-    if (found == m_hostsByTemplate.end())
-        found = m_hostsByTemplate.insert(layer.urlTemplate, QUrl(layer.urlTemplate).host());
-    return *found;
+    if (isResting(host))
+        return;
+    m_restingHosts.insert(host, QDeadlineTimer(kHostRestMilliseconds));
+    QTimer::singleShot(kHostRestMilliseconds, this, &TileDownloader::hostRested);
+}
+
+QString TileDownloader::hostOf(const TileRequest &request)
+{
+    return request.layer.urlForTile(request.key).host();
 }
 
 bool TileDownloader::isResting(const QString &host) const
