@@ -30,6 +30,23 @@ const QByteArray kIsland = R"({
   }
 })";
 
+// Without a transform: an island across the antimeridian from 175° E to 175° W, and a coast
+// around the south pole at about 70° S, its ring closed across the antimeridian as Natural
+// Earth's Antarctica is.
+const QByteArray kAcrossTheWorld = R"({
+  "type": "Topology",
+  "arcs": [
+    [[175, 0], [-175, 0], [-175, 10], [175, 10], [175, 0]],
+    [[-180, -70], [-90, -72], [0, -70], [90, -72], [180, -70], [-180, -70]]
+  ],
+  "objects": {
+    "land": {"type": "GeometryCollection", "geometries": [
+      {"type": "Polygon", "arcs": [[0]]},
+      {"type": "Polygon", "arcs": [[1]]}
+    ]}
+  }
+})";
+
 MKMapPoint at(double longitude, double latitude)
 {
     return MKMapPointForCoordinate({latitude, longitude});
@@ -134,6 +151,30 @@ private slots:
         const std::shared_ptr<const Basemap> basemap = island();
         QCOMPARE(basemap->isLand(at(longitude, latitude)), land);
         QCOMPARE(basemap->polygonCount(), 1);
+    }
+
+    void wrapsAroundTheWorld_data()
+    {
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<bool>("land");
+        QTest::newRow("island, east of the antimeridian") << 178.0 << 5.0 << true;
+        QTest::newRow("island, west of it") << -178.0 << 5.0 << true;
+        QTest::newRow("not a band round the world") << 0.0 << 5.0 << false;
+        QTest::newRow("beside the island") << 170.0 << 5.0 << false;
+        QTest::newRow("between coast and pole") << 0.0 << -80.0 << true;
+        QTest::newRow("near the pole, far east") << 179.0 << -84.0 << true;
+        QTest::newRow("north of the coast") << 0.0 << -60.0 << false;
+    }
+
+    void wrapsAroundTheWorld()
+    {
+        QFETCH(double, longitude);
+        QFETCH(double, latitude);
+        QFETCH(bool, land);
+        const BasemapReader::Result result = BasemapReader::fromTopoJson(kAcrossTheWorld);
+        QVERIFY2(result.basemap, qPrintable(result.error));
+        QCOMPARE(result.basemap->isLand(at(longitude, latitude)), land);
     }
 
     void keepsOnlySharedArcsAsBorders()

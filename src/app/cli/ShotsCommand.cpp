@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,6 +50,8 @@ struct Shot
     QString name;
     // Puts the picture's state on screen over the map screen's navigation controller.
     std::function<void(UIViewController *base, MapViewController *map)> show;
+    // Undoes what `show` changed beyond the screens, once the picture is taken.
+    std::function<void()> restore = {};
 };
 
 // How far into the splash animation its picture is taken.
@@ -155,15 +158,20 @@ void playDemoDrive()
 }
 
 // The map screen zoomed out to the whole world with no tile service, as `--tiles none` draws it:
-// the offline basemap alone, once it is read.
-void showOfflineWorld(MapViewController *map)
+// the offline basemap alone, once it is read. The drive stops, or its next fix would bring the
+// map back to the user.
+Shot offlineWorldShot()
 {
-    constexpr int ReadingMs = 30000;
-    runMainQueueUntil([] { return OfflineBasemap::shared().isSettled(); }, ReadingMs);
-    TileSource::shared().setStandardLayer({});
-    map->mapkit->setMapType(MKMapView::Standard);
-    map->mapkit->setUserTrackingMode(MKMapView::TrackingNone);
-    map->mapkit->setVisibleMapRect(MKMapRect{{0, 0}, {kMKMapSizeWorld, kMKMapSizeWorld}}, {}, false);
+    auto tiles = std::make_shared<TileLayer>(TileSource::shared().standardLayer());
+    const auto show = [](UIViewController *, MapViewController *map) {
+        constexpr int ReadingMs = 30000;
+        runMainQueueUntil([] { return OfflineBasemap::shared().isSettled(); }, ReadingMs);
+        LocationService::shared().setSource(nullptr);
+        TileSource::shared().setStandardLayer({});
+        map->mapkit->setUserTrackingMode(MKMapView::TrackingNone);
+        map->mapkit->setVisibleMapRect(MKMapRect{{0, 0}, {kMKMapSizeWorld, kMKMapSizeWorld}}, {}, false);
+    };
+    return {QStringLiteral("map-offline-world"), show, [tiles] { TileSource::shared().setStandardLayer(*tiles); }};
 }
 
 MenuViewController *openMenu(UIViewController *base, MapViewController *map)
@@ -267,6 +275,8 @@ std::vector<Shot> shots()
              // The outcome comes as an alert over the menu.
              runMainQueueUntil([menu] { return menu->presentedViewController() != nullptr; });
          }},
+        // After the shots of the drive: the map stops following it.
+        offlineWorldShot(),
         {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
         {QStringLiteral("route-list"),
          [](UIViewController *, MapViewController *map) {
@@ -289,8 +299,6 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
-        // Late: it leaves the map screen without tiles and no longer following the user.
-        {QStringLiteral("map-offline-world"), [](UIViewController *, MapViewController *map) { showOfflineWorld(map); }},
         // Last: the platform's file dialog stays drawn after its picker has gone.
         {QStringLiteral("add-photo-library"),
          [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},
@@ -348,6 +356,8 @@ int runShotsCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         waitForTransitions();
         if (!save(renderer, line.out, shot.name, out, err))
             return 1;
+        if (shot.restore)
+            shot.restore();
         hideLoadingOverlay(map);
         dismissAll(base, map);
     }

@@ -15,10 +15,10 @@ MKMapRect boundsOf(const QList<MKMapPoint> &ring)
     return bounds;
 }
 
-// Half a view point at the level's largest scale.
+// One view point at the level's largest scale: the fill's edge is antialiased and the coastline is drawn over it.
 double toleranceForLevel(int level)
 {
-    return 0.5 / std::exp2(level);
+    return 1.0 / std::exp2(level);
 }
 
 // `polygon` with each ring reduced; rings that shrink below a triangle or fit within the
@@ -62,15 +62,13 @@ bool crossingsAreOdd(const QList<MKMapPoint> &ring, MKMapPoint point)
 }
 }
 
-Basemap::Basemap(QList<LandPolygon> land, const QList<QList<MKMapPoint>> &borders)
+Basemap::Basemap(QList<LandPolygon> land, const QList<QList<MKMapPoint>> &coasts,
+                 const QList<QList<MKMapPoint>> &borders)
 {
-    QList<QList<MKMapPoint>> coasts;
     for (LandPolygon &polygon : land) {
         polygon.bounds = MKMapRectNull;
-        for (const QList<MKMapPoint> &ring : polygon.rings) {
+        for (const QList<MKMapPoint> &ring : polygon.rings)
             polygon.bounds = MKMapRectUnion(polygon.bounds, boundsOf(ring));
-            coasts.append(ring);
-        }
     }
     m_levels.push_back(std::move(land));
     // Each level is reduced from the finer one before it, so it costs what that one's points cost.

@@ -28,7 +28,7 @@ public:
     static constexpr int kFinestLandLevel = -12;
     static constexpr int kLandLevelStep = 2;
 
-    Basemap(QList<LandPolygon> land, const QList<QList<MKMapPoint>> &borders);
+    Basemap(QList<LandPolygon> land, const QList<QList<MKMapPoint>> &coasts, const QList<QList<MKMapPoint>> &borders);
 
     // The land polygons to draw at `scale` that reach into `rect`.
     QList<const LandPolygon *> landIn(const MKMapRect &rect, double scale) const;
