@@ -39,9 +39,9 @@ public:
         QHash<QByteArray, QByteArray> headers; // names in lower case
     };
 
-    TileServerStub()
+    explicit TileServerStub(quint16 port = 0)
     {
-        server.listen(QHostAddress::Any);
+        server.listen(QHostAddress::Any, port);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = server.nextPendingConnection())
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { receive(socket); });
@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(loader.downloader().startedCount(), started);
         QCOMPARE(log.lines.filter(QStringLiteral("127.0.0.1")).size(), 1);
         QVERIFY(loader.tile(keys.first()).isNull());
+    }
+
+    // A host that did not answer is asked again once it has rested, and its tiles then come in:
+    // the map fills without a restart when the network returns.
+    void asksAgainWhenTheHostHasRested()
+    {
+        constexpr int kRestMs = 300;
+        quint16 port = 0;
+        {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost);
+            port = closed.serverPort();
+        }
+        const TileLayer layer{QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(port), QString(), 19};
+        const TileKey key = keyOf(layer, 1, 1, 0);
+        MessageLog log;
+        TileLoader loader(*disk, TileSource::shared().userAgent(), kRestMs);
+        QSignalSpy mayAnswer(&loader, &TileLoader::serverMayAnswerAgain);
+        loader.request({key}, layer);
+        QVERIFY(runMainQueueUntil([&] { return loader.downloader().startedCount() == 1 && loader.downloader().isIdle(); }));
+        QCOMPARE(mayAnswer.size(), 0);
+
+        TileServerStub server(port);
+        server.tiles.insert("/1/1/0.png", pngOf(Qt::green));
+        QVERIFY(runMainQueueUntil([&] { return mayAnswer.size() == 1; }));
+        loader.request({key}, layer);
+        QVERIFY(runMainQueueUntil([&] { return !loader.tile(key).isNull(); }));
+        QCOMPARE(server.requests.size(), 1);
     }
 
     // An expired tile is drawn at once and revalidated behind the scenes with the validators it

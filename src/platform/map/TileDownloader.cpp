@@ -7,8 +7,8 @@
 
 Q_LOGGING_CATEGORY(lcTiles, "tachora.map.tiles")
 
-TileDownloader::TileDownloader(QByteArray userAgent, QObject *parent)
-    : QObject(parent), m_userAgent(std::move(userAgent))
+TileDownloader::TileDownloader(QByteArray userAgent, int hostRestMilliseconds, QObject *parent)
+    : QObject(parent), m_userAgent(std::move(userAgent)), m_hostRestMilliseconds(hostRestMilliseconds)
 {
 }
 
@@ -102,8 +102,8 @@ void TileDownloader::rest(const QString &host)
 {
     if (isResting(host))
         return;
-    m_restingHosts.insert(host, QDeadlineTimer(kHostRestMilliseconds));
-    QTimer::singleShot(kHostRestMilliseconds, this, &TileDownloader::hostRested);
+    m_restingHosts.insert(host, QDeadlineTimer(m_hostRestMilliseconds));
+    QTimer::singleShot(m_hostRestMilliseconds, this, &TileDownloader::hostRested);
 }
 
 QString TileDownloader::hostOf(const TileRequest &request)

@@ -37,7 +37,8 @@ public:
     static constexpr int kTransferTimeoutMilliseconds = 15000;
     static constexpr int kHostRestMilliseconds = 60000;
 
-    explicit TileDownloader(QByteArray userAgent, QObject *parent = nullptr);
+    explicit TileDownloader(QByteArray userAgent, int hostRestMilliseconds = kHostRestMilliseconds,
+                            QObject *parent = nullptr);
     ~TileDownloader() override;
 
     // The tiles of `layer` still wanted, most wanted first; queued ones missing here are dropped,
@@ -68,6 +69,7 @@ private:
     void reportOnce(const QString &host, const QString &problem) const;
 
     QByteArray m_userAgent;
+    int m_hostRestMilliseconds;
     QNetworkAccessManager m_network;
     QList<TileRequest> m_queue;
     QSet<TileKey> m_running;

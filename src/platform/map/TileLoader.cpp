@@ -14,8 +14,9 @@ QImage decodeTile(const QByteArray &data)
 }
 }
 
-TileLoader::TileLoader(TileDiskCache disk, QByteArray userAgent, QObject *parent)
-    : QObject(parent), m_disk(std::move(disk)), m_downloader(std::move(userAgent)), m_memory(kMemoryBudgetKilobytes)
+TileLoader::TileLoader(TileDiskCache disk, QByteArray userAgent, int hostRestMilliseconds, QObject *parent)
+    : QObject(parent), m_disk(std::move(disk)), m_downloader(std::move(userAgent), hostRestMilliseconds),
+      m_memory(kMemoryBudgetKilobytes)
 {
     connect(&m_downloader, &TileDownloader::downloaded, this, &TileLoader::storeDownload);
     connect(&m_downloader, &TileDownloader::notModified, this, &TileLoader::storeFreshness);

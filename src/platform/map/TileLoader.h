@@ -23,7 +23,9 @@ public:
     // The disk cache is trimmed at the first download and after each this many bytes more.
     static constexpr qint64 kTrimEveryBytes = 8 * 1024 * 1024;
 
-    TileLoader(TileDiskCache disk, QByteArray userAgent, QObject *parent = nullptr);
+    // A tile server that does not answer is left alone for `hostRestMilliseconds`.
+    TileLoader(TileDiskCache disk, QByteArray userAgent,
+               int hostRestMilliseconds = TileDownloader::kHostRestMilliseconds, QObject *parent = nullptr);
 
     // The decoded tile if it is in memory; a null image otherwise. Does not load.
     QImage tile(const TileKey &key) const;
