@@ -180,7 +180,7 @@ private slots:
     void keepsOnlySharedArcsAsBorders()
     {
         const std::shared_ptr<const Basemap> basemap = island();
-        const QList<LineChunk> &borders = basemap->borders().chunksForScale(1);
+        const QList<LineChunk> &borders = basemap->bordersForScale(1);
         QCOMPARE(borders.size(), 1);
         QCOMPARE(borders.first().points.size(), 2);
         QCOMPARE(borders.first().points.first(), at(0, -5));

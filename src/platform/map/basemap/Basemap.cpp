@@ -38,6 +38,17 @@ std::optional<LandPolygon> reduced(const LandPolygon &polygon, double tolerance)
     return result;
 }
 
+QList<QList<MKMapPoint>> reducedLines(const QList<QList<MKMapPoint>> &lines, double tolerance)
+{
+    QList<QList<MKMapPoint>> result;
+    for (const QList<MKMapPoint> &line : lines) {
+        const MKMapRect bounds = boundsOf(line);
+        if (bounds.size.width >= tolerance || bounds.size.height >= tolerance)
+            result.append(LineSimplifier::reduced(line, tolerance));
+    }
+    return result;
+}
+
 QList<LandPolygon> reducedLand(const QList<LandPolygon> &land, double tolerance)
 {
     QList<LandPolygon> result;
@@ -70,28 +81,44 @@ Basemap::Basemap(QList<LandPolygon> land, const QList<QList<MKMapPoint>> &coasts
         for (const QList<MKMapPoint> &ring : polygon.rings)
             polygon.bounds = MKMapRectUnion(polygon.bounds, boundsOf(ring));
     }
-    m_levels.push_back(std::move(land));
+    m_land.push_back(std::move(land));
+    QList<QList<MKMapPoint>> coastLevel = coasts, borderLevel = borders;
+    m_coastlines.push_back(LinePyramid::build(coastLevel, false));
+    m_borders.push_back(LinePyramid::build(borderLevel, false));
     // Each level is reduced from the finer one before it, so it costs what that one's points cost.
-    for (int level = kFinestLandLevel; level >= kCoarsestLandLevel; level -= kLandLevelStep)
-        m_levels.push_back(reducedLand(m_levels.back(), toleranceForLevel(level)));
-    m_coastlines = LinePyramid::build(coasts, true);
-    m_borders = LinePyramid::build(borders, true);
+    for (int level = kFinestLandLevel; level >= kCoarsestLandLevel; level -= kLandLevelStep) {
+        const double tolerance = toleranceForLevel(level);
+        m_land.push_back(reducedLand(m_land.back(), tolerance));
+        coastLevel = reducedLines(coastLevel, tolerance);
+        borderLevel = reducedLines(borderLevel, tolerance);
+        m_coastlines.push_back(LinePyramid::build(coastLevel, false));
+        m_borders.push_back(LinePyramid::build(borderLevel, false));
+    }
 }
 
-const QList<LandPolygon> &Basemap::landForScale(double scale) const
+size_t Basemap::levelIndexForScale(double scale)
 {
     if (!(scale > 0) || scale > std::exp2(kFinestLandLevel))
-        return m_levels.front();
+        return 0;
     const int level = std::max(int(std::ceil(std::log2(scale))), kCoarsestLandLevel);
     // Levels step by two: a scale between two of them takes the finer.
-    const int steps = (kFinestLandLevel - level) / kLandLevelStep;
-    return m_levels[1 + steps];
+    return size_t(1 + (kFinestLandLevel - level) / kLandLevelStep);
+}
+
+const QList<LineChunk> &Basemap::coastlinesForScale(double scale) const
+{
+    return m_coastlines[levelIndexForScale(scale)]->chunksForScale(scale);
+}
+
+const QList<LineChunk> &Basemap::bordersForScale(double scale) const
+{
+    return m_borders[levelIndexForScale(scale)]->chunksForScale(scale);
 }
 
 QList<const LandPolygon *> Basemap::landIn(const MKMapRect &rect, double scale) const
 {
     QList<const LandPolygon *> found;
-    for (const LandPolygon &polygon : landForScale(scale)) {
+    for (const LandPolygon &polygon : m_land[levelIndexForScale(scale)]) {
         if (MKMapRectIntersectsRect(rect, polygon.bounds))
             found.append(&polygon);
     }
@@ -100,7 +127,7 @@ QList<const LandPolygon *> Basemap::landIn(const MKMapRect &rect, double scale) 
 
 bool Basemap::isLand(MKMapPoint point) const
 {
-    for (const LandPolygon &polygon : m_levels.front()) {
+    for (const LandPolygon &polygon : m_land.front()) {
         if (!MKMapRectContainsPoint(polygon.bounds, point))
             continue;
         bool inside = false;

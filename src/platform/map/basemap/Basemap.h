@@ -14,10 +14,10 @@ struct LandPolygon
     MKMapRect bounds = MKMapRectNull;
 };
 
-// The offline world map, ready to draw at any scale: land as filled polygons, kept exact and
-// reduced for the world's smaller scales, and coastlines and country borders as line pyramids.
-// The polygons are found by their bounding rectangles. Never changed once made, so any thread
-// may read it.
+// The offline world map, ready to draw at any scale: land as filled polygons, and coastlines and
+// country borders as lines cut into chunks, each kept exact and reduced for the world's smaller
+// scales. The polygons and chunks are found by their bounding rectangles. Never changed once
+// made, so any thread may read it.
 class Basemap
 {
 public:
@@ -34,15 +34,19 @@ public:
     QList<const LandPolygon *> landIn(const MKMapRect &rect, double scale) const;
     // Whether `point` is on land (the exact polygons, holes excluded).
     bool isLand(MKMapPoint point) const;
-    const LinePyramid &coastlines() const { return *m_coastlines; }
-    const LinePyramid &borders() const { return *m_borders; }
-    qsizetype polygonCount() const { return m_levels.front().size(); }
+    const QList<LineChunk> &coastlinesForScale(double scale) const;
+    const QList<LineChunk> &bordersForScale(double scale) const;
+    qsizetype polygonCount() const { return m_land.front().size(); }
 
 private:
-    const QList<LandPolygon> &landForScale(double scale) const;
+    // Lines at one level of detail; an unreduced pyramid is their chunks with bounds.
+    using Lines = std::shared_ptr<const LinePyramid>;
 
-    // [0] the exact land, then one entry per level from the finest to the coarsest.
-    std::vector<QList<LandPolygon>> m_levels;
-    std::shared_ptr<const LinePyramid> m_coastlines;
-    std::shared_ptr<const LinePyramid> m_borders;
+    // The index into the levels below that serves `scale`.
+    static size_t levelIndexForScale(double scale);
+
+    // Each [0] exact, then one entry per level from the finest to the coarsest.
+    std::vector<QList<LandPolygon>> m_land;
+    std::vector<Lines> m_coastlines;
+    std::vector<Lines> m_borders;
 };

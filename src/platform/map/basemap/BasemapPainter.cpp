@@ -54,10 +54,10 @@ QPainterPath landPath(const MapViewport &viewport, const Basemap &basemap)
     return path;
 }
 
-void strokeVisibleChunks(QPainter *painter, const MapViewport &viewport, const LinePyramid &lines)
+void strokeVisibleChunks(QPainter *painter, const MapViewport &viewport, const QList<LineChunk> &chunks)
 {
     const MKMapRect visible = viewport.visibleMapRect();
-    for (const LineChunk &chunk : lines.chunksForScale(viewport.scale())) {
+    for (const LineChunk &chunk : chunks) {
         if (MKMapRectIntersectsRect(visible, chunk.bounds))
             painter->drawPolyline(toView(viewport, chunk.points));
     }
@@ -72,15 +72,17 @@ void paint(QPainter *painter, const MapViewport &viewport, const Basemap &basema
     painter->fillRect(QRectF(QPointF(), viewport.size()), look.sea);
     painter->save();
     painter->setTransform(viewport.rotation(), true);
-    painter->setRenderHint(QPainter::Antialiasing);
+    // The land is filled without antialiasing, several times faster over a continent's edges;
+    // the antialiased coastline drawn over its edge smooths it.
     painter->fillPath(landPath(viewport, basemap), look.land);
+    painter->setRenderHint(QPainter::Antialiasing);
     QPen pen(look.coast, 1);
     pen.setCosmetic(true);
     painter->setPen(pen);
-    strokeVisibleChunks(painter, viewport, basemap.coastlines());
+    strokeVisibleChunks(painter, viewport, basemap.coastlinesForScale(viewport.scale()));
     pen.setColor(look.border);
     painter->setPen(pen);
-    strokeVisibleChunks(painter, viewport, basemap.borders());
+    strokeVisibleChunks(painter, viewport, basemap.bordersForScale(viewport.scale()));
     painter->restore();
 }
 

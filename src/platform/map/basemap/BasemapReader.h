@@ -9,7 +9,7 @@
 // land) and, optionally, "countries" (an arc two countries share is a border between them).
 // Shapes across the antimeridian are drawn at both edges of the flat world, and a ring around a
 // pole (Antarctica's) holds the land between its coast and the pole.
-// Slow for a world file (about two seconds): call it off the main thread.
+// Slow for a world file (about a second): call it off the main thread.
 namespace BasemapReader {
 
 struct Result
