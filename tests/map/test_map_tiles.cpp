@@ -1,4 +1,5 @@
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/map/TileHostConnections.h"
 #include "platform/map/TileLoader.h"
 #include "platform/map/TileSource.h"
 #include "support/MessageLog.h"
@@ -246,25 +247,31 @@ private slots:
         QCOMPARE(server.requests.size(), 1);
     }
 
-    // However often a view asks while answers are slow, at most two requests are open at once
-    // and each tile is asked for once.
+    // However often the maps ask while answers are slow, at most two requests are open to the
+    // host at once, from two maps together, and each tile is asked for once.
     void asksTwoAtATimeAndEachTileOnce()
     {
         TileServerStub server;
         server.answerDelayMs = 60;
         const TileLayer layer{server.urlTemplate(), QString(), 19};
         QList<TileKey> keys;
-        for (int x = 0; x < 6; ++x) {
+        for (int x = 0; x < 8; ++x) {
             keys.append(keyOf(layer, 3, x, 2));
             server.tiles.insert(QStringLiteral("/3/%1/2.png").arg(x).toLatin1(), pngOf(Qt::green));
         }
-        TileLoader loader(*disk, TileSource::shared().userAgent());
+        TileLoader mapScreen(*disk, TileSource::shared().userAgent());
+        TileLoader routeDetail(*disk, TileSource::shared().userAgent());
+        const QList<TileKey> west = keys.mid(0, 4), east = keys.mid(4);
+        const auto loaded = [](const TileLoader &loader, const QList<TileKey> &wanted) {
+            return std::all_of(wanted.cbegin(), wanted.cend(), [&](const TileKey &key) { return !loader.tile(key).isNull(); });
+        };
         QVERIFY(runMainQueueUntil([&] {
-            loader.request(keys, layer);
-            return std::all_of(keys.cbegin(), keys.cend(), [&](const TileKey &key) { return !loader.tile(key).isNull(); });
+            mapScreen.request(west, layer);
+            routeDetail.request(east, layer);
+            return loaded(mapScreen, west) && loaded(routeDetail, east);
         }, 10000));
 
-        QCOMPARE(server.mostOpenRequests, TileDownloader::kMaximumRunningRequests);
+        QCOMPARE(server.mostOpenRequests, TileHostConnections::kPerHost);
         QCOMPARE(server.requests.size(), keys.size());
         QSet<QByteArray> paths;
         for (const TileServerStub::Request &request : server.requests)

@@ -1,5 +1,7 @@
 #include "TileDownloader.h"
 
+#include "TileHostConnections.h"
+
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -10,6 +12,7 @@ Q_LOGGING_CATEGORY(lcTiles, "tachora.map.tiles")
 TileDownloader::TileDownloader(QByteArray userAgent, int hostRestMilliseconds, QObject *parent)
     : QObject(parent), m_userAgent(std::move(userAgent)), m_hostRestMilliseconds(hostRestMilliseconds)
 {
+    connect(&TileHostConnections::shared(), &TileHostConnections::released, this, &TileDownloader::startQueued);
 }
 
 TileDownloader::~TileDownloader()
@@ -18,6 +21,9 @@ TileDownloader::~TileDownloader()
     // half-destroyed downloader.
     for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
         reply->disconnect(this);
+    TileHostConnections::shared().disconnect(this);
+    for (const QString &host : std::as_const(m_running))
+        TileHostConnections::shared().release(host);
 }
 
 void TileDownloader::setWanted(const QList<TileKey> &keys, const TileLayer &layer)
@@ -52,15 +58,22 @@ bool TileDownloader::isQueuedOrRunning(const TileKey &key) const
 
 void TileDownloader::startQueued()
 {
-    while (m_running.size() < kMaximumRunningRequests && !m_queue.isEmpty()) {
-        const TileRequest request = m_queue.takeFirst();
-        // Tiles of a resting host are dropped; they are wanted again with the next repaint.
-        if (!isResting(hostOf(request)))
-            start(request);
+    for (auto it = m_queue.begin(); it != m_queue.end() && m_running.size() < kMaximumRunningRequests;) {
+        const QString host = hostOf(*it);
+        // Tiles of a resting host are dropped; they are wanted again after its rest.
+        if (isResting(host)) {
+            it = m_queue.erase(it);
+        } else if (TileHostConnections::shared().tryTake(host)) {
+            const TileRequest request = *it;
+            it = m_queue.erase(it);
+            start(request, host);
+        } else {
+            ++it; // waits until another map's request to that host ends
+        }
     }
 }
 
-void TileDownloader::start(const TileRequest &request)
+void TileDownloader::start(const TileRequest &request, const QString &host)
 {
     QNetworkRequest networkRequest(request.layer.urlForTile(request.key));
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
@@ -72,7 +85,7 @@ void TileDownloader::start(const TileRequest &request)
             networkRequest.setRawHeader("If-Modified-Since", request.cached->lastModified);
     }
     QNetworkReply *reply = m_network.get(networkRequest);
-    m_running.insert(request.key);
+    m_running.insert(request.key, host);
     ++m_startedCount;
     connect(reply, &QNetworkReply::finished, this, [this, reply, request] { finish(reply, request); });
 }
@@ -80,8 +93,7 @@ void TileDownloader::start(const TileRequest &request)
 void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request)
 {
     reply->deleteLater();
-    m_running.remove(request.key);
-    const QString host = reply->url().host();
+    const QString host = m_running.take(request.key);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const TileFreshness freshness = TileFreshness::fromHeaders(reply->rawHeaderPairs(), QDateTime::currentDateTimeUtc());
     if (status.toInt() == 304 && request.cached) {
@@ -95,7 +107,8 @@ void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request)
         reportOnce(host, reply->errorString());
         rest(host);
     }
-    startQueued();
+    // Frees the connection for this downloader's queue and every other map's.
+    TileHostConnections::shared().release(host);
 }
 
 void TileDownloader::rest(const QString &host)

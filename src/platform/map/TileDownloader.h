@@ -22,8 +22,9 @@ struct TileRequest
     std::optional<TileFreshness> cached;
 };
 
-// Fetches tiles from tile servers politely, as their usage policies ask: at most two at a time
-// (so never more than two connections to one host), each tile once however often it is wanted
+// Fetches tiles from tile servers politely, as their usage policies ask: at most two at a time,
+// and never more than two to one host from all the maps together (TileHostConnections), each
+// tile once however often it is wanted
 // while its request runs, with the app's User-Agent, only those still wanted, an expired tile
 // revalidated with If-None-Match / If-Modified-Since, and none from a host that just failed to
 // answer until it has rested; when the rest is over it says so, and the wanted tiles are asked
@@ -62,7 +63,7 @@ private:
     bool isQueuedOrRunning(const TileKey &key) const;
     static QString hostOf(const TileRequest &request);
     void startQueued();
-    void start(const TileRequest &request);
+    void start(const TileRequest &request, const QString &host);
     void finish(QNetworkReply *reply, const TileRequest &request);
     void rest(const QString &host);
     bool isResting(const QString &host) const;
@@ -72,7 +73,7 @@ private:
     int m_hostRestMilliseconds;
     QNetworkAccessManager m_network;
     QList<TileRequest> m_queue;
-    QSet<TileKey> m_running;
+    QHash<TileKey, QString> m_running; // and the host each is asked of
     QHash<QString, QDeadlineTimer> m_restingHosts;
     int m_startedCount = 0;
 };
