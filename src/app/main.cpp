@@ -7,6 +7,8 @@
 #include "cli/DataDirectoryOption.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/HandOffClock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/map/TileSourceSetting.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -97,6 +99,11 @@ int main(int argc, char *argv[])
         err << "tachora: " << *held << '\n';
         return 1;
     }
+
+    QString tilesWarning;
+    TileSource::shared().setStandardLayer(TileSourceSetting::chosen(line->tiles, UserDefaults::standard(), &tilesWarning));
+    if (!tilesWarning.isEmpty())
+        err << "tachora: " << tilesWarning << Qt::endl;
 
     AppDelegate delegate({line->database, line->storage});
     if (!delegate.didFinishLaunchingWithOptions(std::nullopt)) {

@@ -80,6 +80,11 @@ private slots:
             << "--speedup does not accept \"inf\"";
         QTest::newRow("unit") << QStringList{"--data-dir", kData, "drive", "--gps", "demo", "--unit", "knots"}
                               << "--unit does not accept \"knots\"";
+        QTest::newRow("tile address without {z}")
+            << QStringList{"--data-dir", kData, "info", "--tiles", "https://tile.example.org/{x}/{y}.png"}
+            << "option --tiles does not accept";
+        QTest::newRow("tile address not http") << QStringList{"--data-dir", kData, "--tiles", "file:///{z}/{x}/{y}.png"}
+                                               << "option --tiles does not accept";
         QTest::newRow("shots without a folder") << QStringList{"--data-dir", kData, "shots"} << "shots needs --out";
         QTest::newRow("data directory is a file") << QStringList{"--data-dir", kFile, "info"} << "is not a folder";
         QTest::newRow("data directory under a file") << QStringList{"--data-dir", kFile + "/data", "info"}

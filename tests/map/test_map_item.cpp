@@ -8,8 +8,7 @@
 #include "platform/map/TileSource.h"
 #include "support/TestDataDirectory.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QQmlComponent>
@@ -180,7 +179,7 @@ private slots:
         QVERIFY(QLineF(map->viewport().pointForMapPoint(under), pointer).length() < 1e-3);
     }
 
-    // A tile kept on disk is drawn without asking any server.
+    // A fresh tile kept on disk is drawn without asking any server.
     void drawsATileFromTheDiskCache()
     {
         item.reset(); // its tiles around the default centre would be asked of the server
@@ -188,11 +187,13 @@ private slots:
         const MKMapPoint london = MKMapPointForCoordinate({51.5074, -0.1278});
         const double span = TileCoverage::tileSpan(15);
         const TileKey key{layer.id(), 15, int(london.x / span), int(london.y / span)};
-        const QString path = TileDiskCache(DataDirectory::filePath(QStringLiteral("tiles"))).filePath(key);
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QImage tile(256, 256, QImage::Format_RGB32);
         tile.fill(QColor(255, 0, 255));
-        QVERIFY(tile.save(path, "PNG"));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && tile.save(&buffer, "PNG"));
+        const TileFreshness freshForAnHour{{}, {}, QDateTime::currentDateTimeUtc().addSecs(3600)};
+        QVERIFY(TileDiskCache(DataDirectory::filePath(QStringLiteral("tiles"))).write(key, png, freshForAnHour));
 
         // A view in the middle of that tile, drawn at the tile's own scale, needs no other tile.
         MKMapView londonMap;

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "DataDirectoryOption.h"
+#include "platform/map/TileSourceSetting.h"
 
 #include <QHash>
 #include <algorithm>
@@ -109,7 +110,7 @@ struct Command
 };
 
 const QStringList kEveryCommandsOptions = {QStringLiteral("--data-dir"), QStringLiteral("--database"),
-                                           QStringLiteral("--storage")};
+                                           QStringLiteral("--storage"), QStringLiteral("--tiles")};
 
 // The commands by name; "" is the app in a window.
 const QHash<QString, Command> &commands()
@@ -167,6 +168,11 @@ const QHash<QString, Setter> &valueOptions()
         {QStringLiteral("--gps"), nonEmptyText(&CommandLine::gps)},
         {QStringLiteral("--database"), nonEmptyText(&CommandLine::database)},
         {QStringLiteral("--storage"), nonEmptyText(&CommandLine::storage)},
+        {QStringLiteral("--tiles"),
+         [](CommandLine &line, const QString &value) {
+             line.tiles = value;
+             return !TileSourceSetting::problem(value);
+         }},
         {QStringLiteral("--out"), nonEmptyText(&CommandLine::out)},
         {QStringLiteral("--record"),
          [](CommandLine &line, const QString &value) {
@@ -316,7 +322,7 @@ QString CommandLine::usageErrorLine(const QString &problem)
 QString CommandLine::usage()
 {
     return QStringLiteral(
-        "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL]\n"
+        "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL] [--tiles URL|none]\n"
         "       tachora drive [--gps SOURCE] [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
         "       tachora routes | tachora route N [--gpx FILE]\n"
         "       tachora import FILE.gpx [--name NAME]\n"
@@ -326,5 +332,6 @@ QString CommandLine::usage()
         "       tachora gallery | tachora submit-photo --description TEXT --image FILE\n"
         "       tachora shots --out DIR\n"
         "       tachora info\n"
-        "Every command also takes --data-dir DIR, --database URL and --storage URL.\n");
+        "Every command also takes --data-dir DIR, --database URL, --storage URL and --tiles URL|none\n"
+        "(a tile address like https://tile.example.org/{z}/{x}/{y}.png, {s} for the hosts a, b and c).\n");
 }

@@ -20,6 +20,7 @@ struct CommandLine
     QString gps;
     QString database;
     QString storage;
+    QString tiles; // --tiles: a tile address template or "none"; empty when not given
     QString out;
     std::optional<QString> record; // given, even empty: a route name may be empty
     QString unit;

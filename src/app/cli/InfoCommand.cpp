@@ -6,6 +6,9 @@
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/map/TileSource.h"
+#include "platform/map/TileSourceSetting.h"
+#include "platform/map/basemap/OfflineBasemap.h"
 #include "platform/storage/Storage.h"
 
 #include <QCoreApplication>
@@ -25,6 +28,15 @@ QString databaseConnection()
         return QStringLiteral("embedded");
     return *connected ? QStringLiteral("connected") : QStringLiteral("offline");
 }
+
+// The tile service the map draws from and the credit it shows for it.
+QJsonObject tileService()
+{
+    const TileLayer layer = TileSource::shared().standardLayer();
+    if (layer.urlTemplate.isEmpty())
+        return {{QStringLiteral("url"), QLatin1String(TileSourceSetting::kNone)}};
+    return {{QStringLiteral("url"), layer.urlTemplate}, {QStringLiteral("attribution"), layer.attribution}};
+}
 }
 
 int runInfoCommand(const CommandLine &, QTextStream &out)
@@ -38,6 +50,8 @@ int runInfoCommand(const CommandLine &, QTextStream &out)
         {QStringLiteral("storage"), Storage::storage()->url()},
         {QStringLiteral("installKey"), InstallKey::value()},
         {QStringLiteral("gps"), automaticFixSourceChoice()},
+        {QStringLiteral("tiles"), tileService()},
+        {QStringLiteral("basemap"), OfflineBasemap::shippedFilePath()},
     };
     out << QJsonDocument(info).toJson(QJsonDocument::Compact) << '\n';
     return 0;

@@ -19,6 +19,9 @@
 #include "platform/location/LocationService.h"
 #include "platform/location/sources/FixSourceFactory.h"
 #include "platform/location/nmea/NmeaDecoder.h"
+#include "platform/map/MKMapView.h"
+#include "platform/map/TileSource.h"
+#include "platform/map/basemap/OfflineBasemap.h"
 #include "platform/services/StoreReviewPrompt.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
@@ -38,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,6 +50,8 @@ struct Shot
     QString name;
     // Puts the picture's state on screen over the map screen's navigation controller.
     std::function<void(UIViewController *base, MapViewController *map)> show;
+    // Undoes what `show` changed beyond the screens, once the picture is taken.
+    std::function<void()> restore = {};
 };
 
 // How far into the splash animation its picture is taken.
@@ -151,6 +157,23 @@ void playDemoDrive()
     runMainQueueUntil([&fixes] { return fixes >= FixesUnderWay; });
 }
 
+// The map screen zoomed out to the whole world with no tile service, as `--tiles none` draws it:
+// the offline basemap alone, once it is read. The drive stops, or its next fix would bring the
+// map back to the user.
+Shot offlineWorldShot()
+{
+    auto tiles = std::make_shared<TileLayer>(TileSource::shared().standardLayer());
+    const auto show = [](UIViewController *, MapViewController *map) {
+        constexpr int ReadingMs = 30000;
+        runMainQueueUntil([] { return OfflineBasemap::shared().isSettled(); }, ReadingMs);
+        LocationService::shared().setSource(nullptr);
+        TileSource::shared().setStandardLayer({});
+        map->mapkit->setUserTrackingMode(MKMapView::TrackingNone);
+        map->mapkit->setVisibleMapRect(MKMapRect{{0, 0}, {kMKMapSizeWorld, kMKMapSizeWorld}}, {}, false);
+    };
+    return {QStringLiteral("map-offline-world"), show, [tiles] { TileSource::shared().setStandardLayer(*tiles); }};
+}
+
 MenuViewController *openMenu(UIViewController *base, MapViewController *map)
 {
     map->menuButton->touchUpInside();
@@ -252,6 +275,8 @@ std::vector<Shot> shots()
              // The outcome comes as an alert over the menu.
              runMainQueueUntil([menu] { return menu->presentedViewController() != nullptr; });
          }},
+        // After the shots of the drive: the map stops following it.
+        offlineWorldShot(),
         {QStringLiteral("route-list-empty"), [](UIViewController *, MapViewController *map) { openRouteList(map); }},
         {QStringLiteral("route-list"),
          [](UIViewController *, MapViewController *map) {
@@ -331,6 +356,8 @@ int runShotsCommand(const CommandLine &line, QTextStream &out, QTextStream &err)
         waitForTransitions();
         if (!save(renderer, line.out, shot.name, out, err))
             return 1;
+        if (shot.restore)
+            shot.restore();
         hideLoadingOverlay(map);
         dismissAll(base, map);
     }

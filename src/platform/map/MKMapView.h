@@ -35,9 +35,10 @@ public:
     enum MapType { Standard = 0, Satellite = 1 };
     enum UserTrackingMode { TrackingNone = 0, TrackingFollow = 1, TrackingFollowWithHeading = 2 };
 
-    // Closest and farthest camera distances in metres.
+    // Closest and farthest camera distances in metres: from the farthest a phone held upright
+    // (a view 2.2 times as tall as wide) shows the whole world's width.
     static constexpr double kMinimumCameraDistance = 50.0;
-    static constexpr double kMaximumCameraDistance = 4.0e7;
+    static constexpr double kMaximumCameraDistance = 1.7e8;
     // How close the camera comes when the map starts following the user from farther away.
     static constexpr double kFollowCameraDistance = 1000.0;
 

@@ -7,6 +7,8 @@
 #include "TileCoverage.h"
 #include "TilePainter.h"
 #include "TileSource.h"
+#include "basemap/BasemapPainter.h"
+#include "basemap/OfflineBasemap.h"
 #include "platform/foundation/DataDirectory.h"
 
 #include <QPainter>
@@ -29,7 +31,10 @@ MapItem::MapItem(QQuickItem *parent)
     setAcceptTouchEvents(true);
     setOpaquePainting(true);
     connect(&m_tiles, &TileLoader::tileLoaded, this, [this] { update(); });
+    connect(&m_tiles, &TileLoader::serverMayAnswerAgain, this, &MapItem::requestVisibleTiles);
     connect(&TileSource::shared(), &TileSource::changed, this, &MapItem::showChangedRegion);
+    connect(&OfflineBasemap::shared(), &OfflineBasemap::loaded, this, &MapItem::showChangedRegion);
+    OfflineBasemap::shared().load();
 }
 
 void MapItem::setMapView(MKMapView *mapView)
@@ -55,13 +60,22 @@ void MapItem::setMapView(MKMapView *mapView)
 void MapItem::paint(QPainter *painter)
 {
     if (!m_mapView) {
-        MapBackdrop::paint(painter, MapViewport(MKMapCamera(), size()), MKMapView::Standard);
+        paintGround(painter, MapViewport(MKMapCamera(), size()), MKMapView::Standard);
         return;
     }
     const MapViewport viewport(m_mapView->camera(), size());
-    MapBackdrop::paint(painter, viewport, m_mapView->mapType());
+    paintGround(painter, viewport, m_mapView->mapType());
     const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
     TilePainter::paint(painter, viewport, TileCoverage::tilesForViewport(viewport, layer), m_tiles);
+}
+
+// The offline basemap once it is read; until then, or without one, the plain grid.
+void MapItem::paintGround(QPainter *painter, const MapViewport &viewport, int mapType)
+{
+    if (const std::shared_ptr<const Basemap> basemap = OfflineBasemap::shared().basemap())
+        BasemapPainter::paint(painter, viewport, *basemap, mapType);
+    else
+        MapBackdrop::paint(painter, viewport, mapType);
 }
 
 void MapItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

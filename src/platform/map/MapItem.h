@@ -9,9 +9,10 @@
 class MKMapView;
 class MapLineLayer;
 class MapMarkerLayer;
+class MapViewport;
 
-// Draws an MKMapView in Qt Quick: the ground and the tiles of its map type, then in layers over
-// them the overlays' lines (MapLineLayer) and the annotation images, a compass and the tiles'
+// Draws an MKMapView in Qt Quick: the ground (the offline basemap, or a plain grid without it)
+// and the tiles of its map type, then in layers over them the overlays' lines (MapLineLayer) and the annotation images, a compass and the tiles'
 // credit (MapMarkerLayer); each repaints only when what it shows changes. Drags, wheel turns and
 // pinches become the map view's renderer events. Tiles are requested on the main thread whenever
 // what the view shows changes; painting only reads what has been loaded.
@@ -47,6 +48,7 @@ protected:
     void touchEvent(QTouchEvent *event) override;
 
 private:
+    static void paintGround(QPainter *painter, const MapViewport &viewport, int mapType);
     void reportSize();
     void requestVisibleTiles();
     void showChangedRegion();

@@ -3,6 +3,7 @@
 #include "MKMapView.h"
 #include "MapOrnaments.h"
 #include "TileSource.h"
+#include "basemap/OfflineBasemap.h"
 
 #include <QPainter>
 
@@ -16,6 +17,16 @@ void MapMarkerLayer::setMapView(MKMapView *mapView)
     update();
 }
 
+// The credit of what the ground shows: the tiles' when there is a tile service, else the offline
+// basemap's once it is drawn.
+QString MapMarkerLayer::credit() const
+{
+    const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
+    if (!layer.urlTemplate.isEmpty())
+        return layer.attribution;
+    return OfflineBasemap::shared().basemap() ? QStringLiteral("Natural Earth") : QString();
+}
+
 void MapMarkerLayer::paint(QPainter *painter)
 {
     if (!m_mapView)
@@ -25,7 +36,5 @@ void MapMarkerLayer::paint(QPainter *painter)
     m_annotations.paint(painter, viewport, *m_mapView);
     if (m_mapView->showsCompass())
         MapOrnaments::paintCompass(painter, viewport);
-    const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
-    if (!layer.urlTemplate.isEmpty())
-        MapOrnaments::paintAttribution(painter, viewport, layer.attribution);
+    MapOrnaments::paintAttribution(painter, viewport, credit());
 }

@@ -20,6 +20,9 @@ public:
     void paint(QPainter *painter) override;
 
 private:
+    QString credit() const;
+
+private:
     QPointer<MKMapView> m_mapView;
     AnnotationPainter m_annotations;
 };

@@ -1,14 +1,18 @@
 #include "TileDownloader.h"
 
+#include "TileHostConnections.h"
+
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTiles, "tachora.map.tiles")
 
-TileDownloader::TileDownloader(QByteArray userAgent, QObject *parent)
-    : QObject(parent), m_userAgent(std::move(userAgent))
+TileDownloader::TileDownloader(QByteArray userAgent, int hostRestMilliseconds, QObject *parent)
+    : QObject(parent), m_userAgent(std::move(userAgent)), m_hostRestMilliseconds(hostRestMilliseconds)
 {
+    connect(&TileHostConnections::shared(), &TileHostConnections::released, this, &TileDownloader::startQueued);
 }
 
 TileDownloader::~TileDownloader()
@@ -17,17 +21,21 @@ TileDownloader::~TileDownloader()
     // half-destroyed downloader.
     for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
         reply->disconnect(this);
+    TileHostConnections::shared().disconnect(this);
+    for (const QString &host : std::as_const(m_running))
+        TileHostConnections::shared().release(host);
 }
 
 void TileDownloader::setWanted(const QList<TileKey> &keys, const TileLayer &layer)
 {
     m_queue.clear();
-    // Nothing is queued for a resting host: the next wish after its rest asks again.
-    if (layer.urlTemplate.isEmpty() || isResting(hostOf(layer)))
+    if (layer.urlTemplate.isEmpty())
         return;
+    // Nothing is queued for a resting host: the wish after its rest asks again.
     for (const TileKey &key : keys) {
-        if (!m_running.contains(key))
-            m_queue.append({key, layer});
+        const TileRequest request{key, layer, std::nullopt};
+        if (!m_running.contains(key) && !isResting(hostOf(request)))
+            m_queue.append(request);
     }
     startQueued();
 }
@@ -50,49 +58,70 @@ bool TileDownloader::isQueuedOrRunning(const TileKey &key) const
 
 void TileDownloader::startQueued()
 {
-    while (m_running.size() < kMaximumRunningRequests && !m_queue.isEmpty()) {
-        const TileRequest request = m_queue.takeFirst();
-        // Tiles of a resting host are dropped; they are wanted again with the next repaint.
-        if (!isResting(hostOf(request.layer)))
-            start(request);
+    for (auto it = m_queue.begin(); it != m_queue.end() && m_running.size() < kMaximumRunningRequests;) {
+        const QString host = hostOf(*it);
+        // Tiles of a resting host are dropped; they are wanted again after its rest.
+        if (isResting(host)) {
+            it = m_queue.erase(it);
+        } else if (TileHostConnections::shared().tryTake(host)) {
+            const TileRequest request = *it;
+            it = m_queue.erase(it);
+            start(request, host);
+        } else {
+            ++it; // waits until another map's request to that host ends
+        }
     }
 }
 
-void TileDownloader::start(const TileRequest &request)
+void TileDownloader::start(const TileRequest &request, const QString &host)
 {
     QNetworkRequest networkRequest(request.layer.urlForTile(request.key));
     networkRequest.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     networkRequest.setTransferTimeout(kTransferTimeoutMilliseconds);
+    if (request.cached) {
+        if (!request.cached->etag.isEmpty())
+            networkRequest.setRawHeader("If-None-Match", request.cached->etag);
+        if (!request.cached->lastModified.isEmpty())
+            networkRequest.setRawHeader("If-Modified-Since", request.cached->lastModified);
+    }
     QNetworkReply *reply = m_network.get(networkRequest);
-    m_running.insert(request.key);
+    m_running.insert(request.key, host);
     ++m_startedCount;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key = request.key] { finish(reply, key); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, request] { finish(reply, request); });
 }
 
-void TileDownloader::finish(QNetworkReply *reply, const TileKey &key)
+void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request)
 {
     reply->deleteLater();
-    m_running.remove(key);
-    const QString host = reply->url().host();
+    const QString host = m_running.take(request.key);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() == QNetworkReply::NoError) {
-        emit downloaded(key, reply->readAll());
+    const TileFreshness freshness = TileFreshness::fromHeaders(reply->rawHeaderPairs(), QDateTime::currentDateTimeUtc());
+    if (status.toInt() == 304 && request.cached) {
+        emit notModified(request.key, request.cached->renewedBy(freshness));
+    } else if (reply->error() == QNetworkReply::NoError) {
+        emit downloaded(request.key, reply->readAll(), freshness);
     } else if (status.isValid()) {
         reportOnce(host, QStringLiteral("answered HTTP %1").arg(status.toInt()));
-        emit refused(key);
+        emit refused(request.key);
     } else {
         reportOnce(host, reply->errorString());
-        m_restingHosts.insert(host, QDeadlineTimer(kHostRestMilliseconds));
+        rest(host);
     }
-    startQueued();
+    // Frees the connection for this downloader's queue and every other map's.
+    TileHostConnections::shared().release(host);
 }
 
-QString TileDownloader::hostOf(const TileLayer &layer)
+void TileDownloader::rest(const QString &host)
 {
-    auto found = m_hostsByTemplate.find(layer.urlTemplate);
-    if (found == m_hostsByTemplate.end())
-        found = m_hostsByTemplate.insert(layer.urlTemplate, QUrl(layer.urlTemplate).host());
-    return *found;
+    if (isResting(host))
+        return;
+    m_restingHosts.insert(host, QDeadlineTimer(m_hostRestMilliseconds));
+    QTimer::singleShot(m_hostRestMilliseconds, this, &TileDownloader::hostRested);
+}
+
+QString TileDownloader::hostOf(const TileRequest &request)
+{
+    return request.layer.urlForTile(request.key).host();
 }
 
 bool TileDownloader::isResting(const QString &host) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TileFreshness.h"
 #include "TileKey.h"
 #include "TileSource.h"
 
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <optional>
 
 class QNetworkReply;
 
@@ -16,11 +18,17 @@ struct TileRequest
 {
     TileKey key;
     TileLayer layer;
+    // For a tile on disk that has expired: asks the server whether it changed since.
+    std::optional<TileFreshness> cached;
 };
 
-// Fetches tiles from tile servers politely: a few at a time, with the app's User-Agent, only
-// those still wanted, and none from a host that just failed to answer until it has rested.
-// Each failing host is written to the log once per process.
+// Fetches tiles from tile servers politely, as their usage policies ask: at most two at a time,
+// and never more than two to one host from all the maps together (TileHostConnections), each
+// tile once however often it is wanted
+// while its request runs, with the app's User-Agent, only those still wanted, an expired tile
+// revalidated with If-None-Match / If-Modified-Since, and none from a host that just failed to
+// answer until it has rested; when the rest is over it says so, and the wanted tiles are asked
+// for again. Each failing host is written to the log once per process.
 class TileDownloader : public QObject
 {
     Q_OBJECT
@@ -30,7 +38,8 @@ public:
     static constexpr int kTransferTimeoutMilliseconds = 15000;
     static constexpr int kHostRestMilliseconds = 60000;
 
-    explicit TileDownloader(QByteArray userAgent, QObject *parent = nullptr);
+    explicit TileDownloader(QByteArray userAgent, int hostRestMilliseconds = kHostRestMilliseconds,
+                            QObject *parent = nullptr);
     ~TileDownloader() override;
 
     // The tiles of `layer` still wanted, most wanted first; queued ones missing here are dropped,
@@ -42,24 +51,29 @@ public:
     bool isIdle() const { return m_running.isEmpty() && m_queue.isEmpty(); }
 
 signals:
-    void downloaded(const TileKey &key, const QByteArray &data);
+    void downloaded(const TileKey &key, const QByteArray &data, const TileFreshness &freshness);
+    // The server answered 304: the cached tile stays good for as long as `freshness` says.
+    void notModified(const TileKey &key, const TileFreshness &freshness);
+    // A host that failed has rested: tiles wanted from it may be asked for again.
+    void hostRested();
     // The server answered with an error; the tile is not worth asking for again.
     void refused(const TileKey &key);
 
 private:
     bool isQueuedOrRunning(const TileKey &key) const;
-    QString hostOf(const TileLayer &layer);
+    static QString hostOf(const TileRequest &request);
     void startQueued();
-    void start(const TileRequest &request);
-    void finish(QNetworkReply *reply, const TileKey &key);
+    void start(const TileRequest &request, const QString &host);
+    void finish(QNetworkReply *reply, const TileRequest &request);
+    void rest(const QString &host);
     bool isResting(const QString &host) const;
     void reportOnce(const QString &host, const QString &problem) const;
 
     QByteArray m_userAgent;
+    int m_hostRestMilliseconds;
     QNetworkAccessManager m_network;
     QList<TileRequest> m_queue;
-    QSet<TileKey> m_running;
+    QHash<TileKey, QString> m_running; // and the host each is asked of
     QHash<QString, QDeadlineTimer> m_restingHosts;
-    QHash<QString, QString> m_hostsByTemplate;
     int m_startedCount = 0;
 };

@@ -14,10 +14,13 @@ QImage decodeTile(const QByteArray &data)
 }
 }
 
-TileLoader::TileLoader(TileDiskCache disk, QByteArray userAgent, QObject *parent)
-    : QObject(parent), m_disk(std::move(disk)), m_downloader(std::move(userAgent)), m_memory(kMemoryBudgetKilobytes)
+TileLoader::TileLoader(TileDiskCache disk, QByteArray userAgent, int hostRestMilliseconds, QObject *parent)
+    : QObject(parent), m_disk(std::move(disk)), m_downloader(std::move(userAgent), hostRestMilliseconds),
+      m_memory(kMemoryBudgetKilobytes)
 {
     connect(&m_downloader, &TileDownloader::downloaded, this, &TileLoader::storeDownload);
+    connect(&m_downloader, &TileDownloader::notModified, this, &TileLoader::storeFreshness);
+    connect(&m_downloader, &TileDownloader::hostRested, this, &TileLoader::serverMayAnswerAgain);
     connect(&m_downloader, &TileDownloader::refused, this, [this](const TileKey &key) { m_unavailable.insert(key); });
 }
 
@@ -47,32 +50,40 @@ void TileLoader::readFromDisk(const TileKey &key, const TileLayer &layer)
     DispatchQueue::global().async([self = QPointer(this), disk = m_disk, key, layer] {
         const std::optional<TileDiskCache::Entry> entry = disk.read(key);
         const QImage image = entry ? decodeTile(entry->data) : QImage();
-        const bool stale = entry && entry->modified.secsTo(QDateTime::currentDateTime()) > kRefreshAfterSeconds;
-        DispatchQueue::main().async([self, key, image, stale, layer] {
+        std::optional<TileFreshness> expired;
+        if (entry && entry->freshness.isExpired(QDateTime::currentDateTimeUtc()))
+            expired = entry->freshness;
+        DispatchQueue::main().async([self, key, image, expired, layer] {
             if (self)
-                self->finishDiskRead(key, image, stale, layer);
+                self->finishDiskRead(key, image, expired, layer);
         });
     });
 }
 
-void TileLoader::finishDiskRead(const TileKey &key, const QImage &image, bool stale, const TileLayer &layer)
+void TileLoader::finishDiskRead(const TileKey &key, const QImage &image, const std::optional<TileFreshness> &expired,
+                                const TileLayer &layer)
 {
     m_busy.remove(key);
     if (image.isNull())
         m_notOnDisk.insert(key);
     else
         remember(key, image);
-    if ((image.isNull() || stale) && !layer.urlTemplate.isEmpty())
-        m_downloader.add({key, layer});
+    if (layer.urlTemplate.isEmpty())
+        return;
+    if (image.isNull())
+        m_downloader.add({key, layer, std::nullopt});
+    else if (expired)
+        m_downloader.add({key, layer, expired});
 }
 
-void TileLoader::storeDownload(const TileKey &key, const QByteArray &data)
+void TileLoader::storeDownload(const TileKey &key, const QByteArray &data, const TileFreshness &freshness)
 {
     m_busy.insert(key);
-    DispatchQueue::global().async([self = QPointer(this), disk = m_disk, key, data] {
+    trimWhenGrown(data.size());
+    DispatchQueue::global().async([self = QPointer(this), disk = m_disk, key, data, freshness] {
         const QImage image = decodeTile(data);
         if (!image.isNull())
-            disk.write(key, data);
+            disk.write(key, data, freshness);
         DispatchQueue::main().async([self, key, image] {
             if (!self)
                 return;
@@ -83,6 +94,30 @@ void TileLoader::storeDownload(const TileKey &key, const QByteArray &data)
             }
             self->m_notOnDisk.remove(key);
             self->remember(key, image);
+        });
+    });
+}
+
+void TileLoader::storeFreshness(const TileKey &key, const TileFreshness &freshness)
+{
+    DispatchQueue::global().async([disk = m_disk, key, freshness] { disk.writeFreshness(key, freshness); });
+}
+
+// Trimming walks the whole cache folder, so it runs on the global queue, one walk at a time,
+// once at the first download and then each time a few megabytes more have come in.
+void TileLoader::trimWhenGrown(qint64 bytesWritten)
+{
+    const bool due = !m_bytesSinceTrim || *m_bytesSinceTrim + bytesWritten >= kTrimEveryBytes;
+    m_bytesSinceTrim = m_bytesSinceTrim.value_or(0) + bytesWritten;
+    if (!due || m_trimming)
+        return;
+    m_trimming = true;
+    m_bytesSinceTrim = 0;
+    DispatchQueue::global().async([self = QPointer(this), disk = m_disk] {
+        disk.trim();
+        DispatchQueue::main().async([self] {
+            if (self)
+                self->m_trimming = false;
         });
     });
 }

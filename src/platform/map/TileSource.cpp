@@ -12,8 +12,11 @@ QString TileLayer::id() const
 
 QUrl TileLayer::urlForTile(const TileKey &key) const
 {
+    // A tile always comes from the same host, so a cache on the way keeps one copy of it.
+    static const QString subdomains = QStringLiteral("abc");
     QString url = urlTemplate;
-    url.replace(QLatin1String("{z}"), QString::number(key.z))
+    url.replace(QLatin1String("{s}"), subdomains.at((key.x + key.y) % subdomains.size()))
+        .replace(QLatin1String("{z}"), QString::number(key.z))
         .replace(QLatin1String("{x}"), QString::number(key.x))
         .replace(QLatin1String("{y}"), QString::number(key.y));
     return QUrl(url);

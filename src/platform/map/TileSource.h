@@ -5,8 +5,9 @@
 #include <QObject>
 #include <QUrl>
 
-// One XYZ raster tile service: an address template with {z}, {x} and {y}, the credit its
-// licence asks to show, and its deepest zoom level. An empty template means no tiles.
+// One XYZ raster tile service: an address template with {z}, {x} and {y} (and {s} where the
+// service spreads its tiles over the hosts a, b and c), the credit its licence asks to show, and
+// its deepest zoom level. An empty template means no tiles.
 struct TileLayer
 {
     QString urlTemplate;
