@@ -9,7 +9,11 @@
 //   main thread, drawing markers, track and figures on the main thread, and then one frame of
 //   the window rendered offscreen; not inside: opening the list before it, the rest of the
 //   screen's slide-in and the loading overlay's fade, and going back after it.
-// Median and worst of each. Goal: the computation under 50 ms for 100 000 points.
+// - the peak memory of the process while the route opens (the peak is reset before each tap,
+//   after the set-up's route tree has been freed).
+// Median and worst of each. Goals: the computation under 50 ms for 100 000 points; tap to shown
+// under 300 ms for 100 000 points; a route of 1 000 000 points shown in under 5 s with a peak
+// under 400 MB.
 //
 // usage: bench_route_detail [POINTS] [RUNS]   (default 100000 7)
 #include "../support/ArchiveBench.h"
@@ -30,6 +34,7 @@
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <cstdio>
@@ -55,8 +60,7 @@ double computationMilliseconds(const QVariant &route)
 {
     QElapsedTimer timer;
     timer.start();
-    QList<DrawLine> drawLines = RoutePoints::parse(route);
-    RoutePoints::sortByOrder(drawLines);
+    const QList<DrawLine> drawLines = RoutePoints::read(DataSnapshot(QString(), route)).points;
     const RouteTrack track = RouteTrack::of(RouteCoordinates::of(drawLines));
     SpeedFigures::of(drawLines);
     SpeedProfile::of(drawLines, track);
@@ -76,6 +80,27 @@ QVariant loadedRoute(const QString &key)
         });
     runMainQueueUntil([&] { return loaded; }, 600000);
     return value;
+}
+
+// The process's peak resident memory since the last reset, in MB (Linux keeps it as VmHWM).
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Starts the peak over from the memory in use now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 RouteListViewController *openList(MapViewController *map)
@@ -100,12 +125,14 @@ int main(int argc, char *argv[])
         return 1;
     MapViewController *map = bench.map;
 
-    std::vector<double> shownMs, computedMs;
+    std::vector<double> shownMs, computedMs, peakMb;
     QString distance;
     for (int run = 0; run < runs; ++run) {
         RouteListViewController *list = openList(map);
         if (!list)
             return 1;
+        malloc_trim(0);
+        resetPeak();
         QElapsedTimer timer;
         timer.start();
         list->tableView->userDidSelect(0);
@@ -118,6 +145,7 @@ int main(int argc, char *argv[])
             return 1;
         const QImage frame = bench.renderer->view()->grabWindow();
         shownMs.push_back(timer.nsecsElapsed() / 1e6);
+        peakMb.push_back(peakMegabytes());
         distance = detail->totalDistanceLabel->text();
         map->navigationController()->popViewControllerAnimated(false);
         map->navigationController()->popViewControllerAnimated(false);
@@ -126,11 +154,13 @@ int main(int argc, char *argv[])
 
     const Figures shown = figuresOf(shownMs);
     const Figures computed = figuresOf(computedMs);
+    const Figures peak = figuresOf(peakMb);
     std::printf("{\"bench\": \"route_detail\", \"points\": %d, \"runs\": %d, \"kilometres\": \"%s\", "
                 "\"tap_to_shown_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
+                "\"open_peak_mb\": {\"median\": %.0f, \"worst\": %.0f}, "
                 "\"computation_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
                 "\"goal\": \"computation under %.0f ms\", \"met\": %s}\n",
-                points, runs, qPrintable(distance), shown.median, shown.worst, computed.median, computed.worst, kGoalMs,
-                computed.median < kGoalMs ? "true" : "false");
+                points, runs, qPrintable(distance), shown.median, shown.worst, peak.median, peak.worst,
+                computed.median, computed.worst, kGoalMs, computed.median < kGoalMs ? "true" : "false");
     return computed.median < kGoalMs ? 0 : 1;
 }

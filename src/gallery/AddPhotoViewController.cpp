@@ -179,6 +179,8 @@ void AddPhotoViewController::imagePickerControllerDidFinishPicking(UIImagePicker
     });
 }
 
+// The JPEG is made on the thread pool: a large photo takes long enough to freeze the window,
+// which shows the loading overlay meanwhile.
 void AddPhotoViewController::upload()
 {
     const std::optional<QString> device = UIDevice::identifierForVendor();
@@ -188,12 +190,19 @@ void AddPhotoViewController::upload()
     }
     const StorageReference object = Storage::storage()->reference().child(
         PhotoObjectName::make(*device, PhotoObjectName::drawRandomNumber()));
-    const std::optional<QByteArray> jpeg = jpegData(profileImage);
-    if (!jpeg) {
-        showFailure(localized(QStringLiteral("The picture could not be encoded as JPEG.")));
-        return;
-    }
-    putImage(object, *jpeg);
+    QPointer<AddPhotoViewController> self(this);
+    DispatchQueue::global().async([self, object, image = profileImage] {
+        std::optional<QByteArray> jpeg = jpegData(image);
+        DispatchQueue::main().async([self, object, jpeg = std::move(jpeg)] {
+            if (!self)
+                return;
+            if (!jpeg) {
+                self->showFailure(localized(QStringLiteral("The picture could not be encoded as JPEG.")));
+                return;
+            }
+            self->putImage(object, *jpeg);
+        });
+    });
 }
 
 void AddPhotoViewController::putImage(const StorageReference &object, const QByteArray &jpeg)

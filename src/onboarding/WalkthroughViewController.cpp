@@ -76,9 +76,14 @@ void WalkthroughViewController::addPage(UIViewController *page, const QString &i
 void WalkthroughViewController::layoutPages()
 {
     const QSizeF size = scrollview->frame().size();
+    const int page = m_pageWidth > 0 ? qRound(scrollview->contentOffset().x() / m_pageWidth) : 0;
+    const bool resized = size.width() != m_pageWidth;
+    m_pageWidth = size.width();
     for (int i = 0; i < controllers.size(); ++i)
         controllers.at(i)->view()->setFrame(QRectF(QPointF(size.width() * i, 0), size));
     scrollview->setContentSize(QSizeF(size.width() * controllers.size(), size.height()));
+    if (resized && page > 0)
+        scrollview->setContentOffset(QPointF(size.width() * page, 0));
 }
 
 void WalkthroughViewController::viewDidLoad()

@@ -68,6 +68,9 @@ protected:
 private:
     void scrollToPage(int page);
     void showTexts(int page);
-    // Places the pages side by side, each the scroll view's size.
+    // Places the pages side by side, each the scroll view's size; a new width keeps the page
+    // that was shown in sight.
     void layoutPages();
+
+    double m_pageWidth = 0;
 };

@@ -10,7 +10,6 @@
 #include "SpeedFigures.h"
 #include "SpeedProfileView.h"
 #include "screenkit/LoadingOverlay.h"
-#include "screenkit/PointRecordReader.h"
 #include "screenkit/MapDelegateViews.h"
 #include "screenkit/ViewStyling.h"
 #include "platform/foundation/Bundle.h"
@@ -132,38 +131,39 @@ void RouteDetailViewController::styleFigurePanels()
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
-// Loading the route from the database, then reading, sorting, locating and measuring its points
-// run off the main thread. The snapshot is an implicitly shared copy that nobody writes to; the points
-// come back with the result, so no two threads hold them at once. A route that is no map of
-// points (missing, or a stray leaf) shows the layout's figures.
+// Reading the route's records one at a time, then sorting, locating and measuring its points run
+// off the main thread, so that a route of any length costs memory for its points only; the
+// loading overlay shows how far the reading has come. The points come back with the result, so
+// no two threads hold them at once. A route that is no map of points (missing, or a stray leaf)
+// shows the layout's figures.
 void RouteDetailViewController::readPoints()
 {
     drawLines.clear();
     QPointer<RouteDetailViewController> self(this);
     DispatchQueue::global().async([self, route = route]() {
-        SnapshotSource::Loaded loaded = route.load();
-        if (loaded.value.typeId() != QMetaType::QVariantMap)
-            loaded.value = QVariant();
-        const QString unit = PointRecordReader::unitOfRoute(loaded.value);
-        QList<DrawLine> points = RoutePoints::parse(loaded.value);
-        RoutePoints::sortByOrder(points);
+        RoutePoints::RouteRead read = RoutePoints::read(route, [self](double fraction) {
+            DispatchQueue::main().async([self, fraction] {
+                if (self)
+                    showLoadingProgress(self, fraction);
+            });
+        });
         QList<CLLocationCoordinate2D> coordinates;
         RouteTrack track;
-        if (points.size() >= 2) {
-            coordinates = RouteCoordinates::of(points);
+        if (read.points.size() >= 2) {
+            coordinates = RouteCoordinates::of(read.points);
             track = RouteTrack::of(coordinates);
         }
-        DispatchQueue::main().async([self, error = std::move(loaded.error), unit, points = std::move(points),
-                                     coordinates = std::move(coordinates), track = std::move(track)]() mutable {
+        DispatchQueue::main().async([self, read = std::move(read), coordinates = std::move(coordinates),
+                                     track = std::move(track)]() mutable {
             if (!self)
                 return;
-            if (error) {
+            if (read.error) {
                 hideLoadingOverlay(self);
-                showRouteReadFailure(self, *error);
+                showRouteReadFailure(self, *read.error);
                 return;
             }
-            self->showUnit(unit);
-            self->drawLines = std::move(points);
+            self->showUnit(read.unit);
+            self->drawLines = std::move(read.points);
             if (self->drawLines.size() >= 2)
                 self->showRoute(coordinates, track);
             hideLoadingOverlay(self);

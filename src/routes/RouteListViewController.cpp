@@ -73,7 +73,7 @@ void RouteListViewController::readRoutes()
                     if (std::optional<RouteSummary> read = RouteSummary::fromValue(summary.value()))
                         summaries.insert(summary.key(), *read);
                 }
-                self->readRouteKeys(std::move(summaries));
+                self->listRoutes(std::move(summaries));
             },
             // Without this the overlay would stay over the list for good.
             [self](const DatabaseError &error) {
@@ -82,7 +82,21 @@ void RouteListViewController::readRoutes()
             });
 }
 
-// The routes themselves decide which rows there are: a summary whose route is gone lists nothing.
+// A local store lists the routes' keys without their points, so there the routes themselves
+// decide which rows there are, and a summary whose route is gone lists nothing. A hosted
+// database would send every point of every route with the keys: there, once every route of
+// this installation has had its summary stored, the summaries alone say which routes there are
+// (a recording stores its route's summary with its first point, an import with its points).
+void RouteListViewController::listRoutes(QMap<QString, RouteSummary> stored)
+{
+    if (!Database::database()->readsChildrenOnDemand()
+        && UserDefaults::standard().string(DefaultsKeys::RoutesSummarised) == InstallKey::value()) {
+        showRoutes(stored.keys(), {}, std::move(stored));
+        return;
+    }
+    readRouteKeys(std::move(stored));
+}
+
 void RouteListViewController::readRouteKeys(QMap<QString, RouteSummary> stored)
 {
     QPointer<RouteListViewController> self(this);
@@ -107,7 +121,7 @@ void RouteListViewController::summariseMissing(const DataSnapshot &routes, QMap<
             missing.append(route.key());
     }
     if (missing.isEmpty()) {
-        showRoutes(routes, std::move(known));
+        showReadRoutes(routes, std::move(known), true);
         return;
     }
     QPointer<RouteListViewController> self(this);
@@ -118,7 +132,9 @@ void RouteListViewController::summariseMissing(const DataSnapshot &routes, QMap<
             if (!loaded.error)
                 built.insert(key, RouteSummary::ofRecords(loaded.value));
         }
-        DispatchQueue::main().async([self, routes, built = std::move(built), known = std::move(known)]() mutable {
+        const bool everyRouteSummarised = built.size() == missing.size();
+        DispatchQueue::main().async([self, routes, built = std::move(built), known = std::move(known),
+                                     everyRouteSummarised]() mutable {
             if (!self)
                 return;
             const DatabaseReference stored = self->installReference().child(DatabaseNames::RouteSummaries);
@@ -126,19 +142,41 @@ void RouteListViewController::summariseMissing(const DataSnapshot &routes, QMap<
                 stored.child(summary.key()).setValue(summary->toValue());
                 known.insert(summary.key(), summary.value());
             }
-            self->showRoutes(routes, std::move(known));
+            self->showReadRoutes(routes, std::move(known), everyRouteSummarised);
         });
     });
 }
 
-void RouteListViewController::showRoutes(const DataSnapshot &routes, QMap<QString, RouteSummary> known)
+void RouteListViewController::showReadRoutes(const DataSnapshot &routes, QMap<QString, RouteSummary> known,
+                                             bool everyRouteSummarised)
 {
     // A leaf or a missing node has no children: an empty archive.
     QMap<QString, DataSnapshot> listed;
     for (const DataSnapshot &route : routes.children())
         listed.insert(route.key(), route);
-    recordListTitle = RouteListOrder::newestFirst(listed.keys());
-    recordLst = listed;
+    noteSummaries(everyRouteSummarised);
+    showRoutes(listed.keys(), listed, std::move(known));
+}
+
+// Over a hosted database, the note that every route of this installation has its summary lets
+// the next list go by the summaries alone. A local store lists the keys for nothing: no note.
+void RouteListViewController::noteSummaries(bool everyRouteSummarised)
+{
+    if (Database::database()->readsChildrenOnDemand())
+        return;
+    UserDefaults &defaults = UserDefaults::standard();
+    const bool noted = defaults.string(DefaultsKeys::RoutesSummarised) == InstallKey::value();
+    if (everyRouteSummarised && !noted)
+        defaults.setString(DefaultsKeys::RoutesSummarised, InstallKey::value());
+    else if (!everyRouteSummarised && noted)
+        defaults.remove(DefaultsKeys::RoutesSummarised);
+}
+
+void RouteListViewController::showRoutes(const QStringList &keys, QMap<QString, DataSnapshot> read,
+                                         QMap<QString, RouteSummary> known)
+{
+    recordListTitle = RouteListOrder::newestFirst(keys);
+    recordLst = std::move(read);
     summaries = std::move(known);
     tableView->reloadData();
     hideLoadingOverlay(this);
@@ -153,11 +191,11 @@ void RouteListViewController::failRead(const DatabaseError &error)
 int RouteListViewController::numberOfRows(UITableView *table)
 {
     table->setSeparatorsShown(false);
-    if (recordLst.isEmpty())
+    if (recordListTitle.isEmpty())
         table->setEmptyMessage(QString(), localized(QStringLiteral("Your route will be in here")));
     else
         table->setBackgroundView(nullptr);
-    return static_cast<int>(recordLst.size());
+    return static_cast<int>(recordListTitle.size());
 }
 
 UIReusableCell *RouteListViewController::cellForRow(UITableView *table, int row)
@@ -181,7 +219,29 @@ double RouteListViewController::heightForRow(UITableView *, int)
 void RouteListViewController::didSelectRow(UITableView *, int row)
 {
     const QString key = recordListTitle.value(row);
-    RouteDetailViewController *detail = RouteDetailBuilder::make(recordLst.value(key));
+    if (recordLst.contains(key)) {
+        openDetail(key, recordLst.value(key));
+        return;
+    }
+    // Listed by its summary alone: the route is read now, as its detail opens.
+    showLoadingOverlay(this);
+    QPointer<RouteListViewController> self(this);
+    installReference().child(DatabaseNames::RouteList).child(key).observeSingleEventWithChildrenOnDemand(
+        [self, key](const DataSnapshot &route) {
+            if (!self)
+                return;
+            hideLoadingOverlay(self);
+            self->openDetail(key, route);
+        },
+        [self](const DatabaseError &error) {
+            if (self)
+                self->failRead(error);
+        });
+}
+
+void RouteListViewController::openDetail(const QString &key, const DataSnapshot &route)
+{
+    RouteDetailViewController *detail = RouteDetailBuilder::make(route);
     detail->routeName = RouteListOrder::title(key);
     viewModel->delegate->showViewController(detail, nullptr);
 }

@@ -13,8 +13,8 @@
 
 // The archive: every route this install recorded, newest first, each with when it started, how
 // far and how long it went; a row opens the route's detail, a swipe deletes the route. It reads
-// the routes' keys and their summaries, not their points; a route stored without a summary is
-// summarised from its points once, and the summary stored.
+// the routes' summaries and, where that costs no points, their keys; a route stored without a
+// summary is summarised from its points once, and the summary stored.
 class RouteListViewController : public BaseViewController,
                                 public RouteListViewModelDelegate,
                                 public UITableViewDataSource,
@@ -26,8 +26,9 @@ public:
 
     UITableView *tableView;
     std::optional<DatabaseReference> ref;
-    // Route key to the route's subtree, as the last read found them. The points of a route are
-    // read by its detail, off the main thread, as they stood at that read.
+    // Route key to the route's subtree, as the last read of the keys found them (none when the
+    // list went by the summaries). The points of a route are read by its detail, off the main
+    // thread, as they stood at that read.
     QMap<QString, DataSnapshot> recordLst;
     // Route key to the route's summary; a route whose points could not be read has none.
     QMap<QString, RouteSummary> summaries;
@@ -47,10 +48,14 @@ public:
 private:
     DatabaseReference installReference();
     void readRoutes();
+    void listRoutes(QMap<QString, RouteSummary> stored);
     void readRouteKeys(QMap<QString, RouteSummary> stored);
     // Summarises, off the main thread, the routes that have no stored summary, and stores them.
     void summariseMissing(const DataSnapshot &routes, QMap<QString, RouteSummary> known);
-    void showRoutes(const DataSnapshot &routes, QMap<QString, RouteSummary> known);
+    void noteSummaries(bool everyRouteSummarised);
+    void showReadRoutes(const DataSnapshot &routes, QMap<QString, RouteSummary> known, bool everyRouteSummarised);
+    void showRoutes(const QStringList &keys, QMap<QString, DataSnapshot> read, QMap<QString, RouteSummary> known);
+    void openDetail(const QString &key, const DataSnapshot &route);
     // Hides the overlay and shows the read-failure alert, with the database's reason.
     void failRead(const DatabaseError &error);
 };

@@ -12,8 +12,7 @@ struct DrawLine
     qint64 Order = 0;
     qint64 Speed = 0;
     QString Time;
-    QString XY;
-    // The position XY holds (PointRecordReader::position), read with the record; none when it does
-    // not read as one.
+    // The position the record's "XY" holds (PointRecordReader::position); none when it does not
+    // read as one. The text itself is not kept: a long route holds a million of them.
     std::optional<CLLocationCoordinate2D> position;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/UIViewController.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 constexpr auto OverlayProperty = "loadingOverlay";
@@ -41,6 +42,16 @@ void showLoadingOverlay(UIViewController *controller)
     overlay->addSubview(indicator);
     screen->addSubview(overlay);
     remember(controller, overlay);
+}
+
+void showLoadingProgress(UIViewController *controller, double fraction)
+{
+    if (UIView *overlay = loadingOverlay(controller)) {
+        for (UIView *view : overlay->subviews()) {
+            if (auto *indicator = qobject_cast<UIActivityIndicatorView *>(view))
+                indicator->setProgress(std::clamp(fraction, 0.0, 1.0));
+        }
+    }
 }
 
 void hideLoadingOverlay(UIViewController *controller)

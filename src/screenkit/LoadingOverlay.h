@@ -8,5 +8,8 @@ class UIViewController;
 // overlay; hiding fades it out over 0.3 s and then removes it; hiding none does nothing.
 void showLoadingOverlay(UIViewController *controller);
 void hideLoadingOverlay(UIViewController *controller);
+// Tells the overlay shown now how far its work has come (0 to 1): the spinner becomes a ring
+// that fills, with the percentage inside. Does nothing without an overlay.
+void showLoadingProgress(UIViewController *controller, double fraction);
 // The overlay shown now, or null.
 UIView *loadingOverlay(const UIViewController *controller);

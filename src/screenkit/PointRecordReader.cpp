@@ -132,7 +132,7 @@ std::optional<DrawLine> point(const QVariant &record)
     if (!orderValue || !time || !xy || time->typeId() != QMetaType::QString || xy->typeId() != QMetaType::QString)
         return std::nullopt;
     const QString &xyText = *static_cast<const QString *>(xy->constData());
-    return DrawLine{*orderValue, speed ? speedNumber(*speed) : 0, time->toString(), xyText, position(xyText)};
+    return DrawLine{*orderValue, speed ? speedNumber(*speed) : 0, time->toString(), position(xyText)};
 }
 
 QString unit(const QVariant &unitLabel)

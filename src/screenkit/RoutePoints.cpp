@@ -46,6 +46,26 @@ QList<DrawLine> parse(const QVariant &route)
     return points;
 }
 
+RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progress)
+{
+    RouteRead read;
+    // The unit is the first record's in key order, which the source's order need not be.
+    std::optional<QString> firstKey;
+    read.unit = PointRecordReader::unitOfRoute(QVariant());
+    read.error = route.forEachChild(
+        [&](const QString &key, const QVariant &record) {
+            if (!firstKey || key < *firstKey) {
+                firstKey = key;
+                read.unit = PointRecordReader::unitOfRoute(QVariantMap{{key, record}});
+            }
+            if (std::optional<DrawLine> point = PointRecordReader::point(record))
+                read.points.append(std::move(*point));
+        },
+        progress);
+    sortByOrder(read.points);
+    return read;
+}
+
 void sortByOrder(QList<DrawLine> &points)
 {
     std::stable_sort(points.begin(), points.end(),

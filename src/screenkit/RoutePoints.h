@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DrawLine.h"
+#include "platform/database/DataSnapshot.h"
 
 #include <QList>
 #include <QVariant>
+#include <optional>
 
 // Reading a route's subtree (a map from generated keys to point records) into points.
 namespace RoutePoints {
@@ -13,6 +15,18 @@ namespace RoutePoints {
 // and no moment or position to show. A "Speed" that is not a plain base-10 whole number
 // in text reads as 0.
 QList<DrawLine> parse(const QVariant &route);
+
+struct RouteRead
+{
+    QList<DrawLine> points; // sorted by Order
+    QString unit;           // PointRecordReader::unitOfRoute of the route
+    std::optional<DatabaseError> error;
+};
+
+// The route's points sorted by Order, and its unit, read one record at a time as the snapshot
+// hands them out (see DataSnapshot::forEachChild), so that a route read on demand costs memory
+// for its points and never for all of its records at once. `progress` hears the share read.
+RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progress = {});
 
 // Ascending by Order; points with equal Order keep their relative order.
 void sortByOrder(QList<DrawLine> &points);

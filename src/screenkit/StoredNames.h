@@ -15,6 +15,9 @@ inline const QString RecordingRoute = QStringLiteral("recordName");
 inline const QString LaunchCount = QStringLiteral("noOfLaunches");
 // This installation's node key in the database.
 inline const QString Install = QStringLiteral("childByAutoId");
+// The install key under which every route had its summary stored when the route list last
+// checked; over a hosted database the list then reads the summaries alone (see RouteListViewController).
+inline const QString RoutesSummarised = QStringLiteral("routesSummarisedFor");
 // Set once the walkthrough was closed; later starts go from the splash straight to the map.
 inline const QString WalkthroughClosed = QStringLiteral("helpScreen1");
 }

@@ -2,6 +2,8 @@
 // keys found without reading below them, and every child as it stood at the read.
 #include "DatabaseFixture.h"
 
+#include <algorithm>
+
 namespace {
 DataSnapshot readOnDemand(const DatabaseReference &ref)
 {
@@ -14,6 +16,29 @@ DataSnapshot readOnDemand(const DatabaseReference &ref)
     if (!runMainQueueUntil([&] { return done; }, 10000))
         qFatal("read of %s never completed", qPrintable(ref.path().toString()));
     return result;
+}
+
+// The children as forEachChild hands them out: the map they make, and the keys in their order.
+struct Streamed
+{
+    QVariantMap children;
+    QStringList keys;
+    std::optional<DatabaseError> error;
+};
+
+Streamed stream(const DataSnapshot &snapshot)
+{
+    Streamed streamed;
+    streamed.error = snapshot.forEachChild([&](const QString &key, const QVariant &value) {
+        streamed.keys << key;
+        streamed.children.insert(key, value);
+    });
+    return streamed;
+}
+
+QVariant mapOrNull(const QVariantMap &map)
+{
+    return map.isEmpty() ? QVariant() : QVariant(map);
 }
 
 QStringList keysOf(const QList<DataSnapshot> &children)
@@ -31,6 +56,7 @@ class OnDemandReadTest : public QObject
 private slots:
     void givesWhatAWholeReadGives_data();
     void givesWhatAWholeReadGives();
+    void streamingTellsItsProgress();
     void childrenStayAsTheyWereAtTheRead();
     void childSnapshotsByPath();
 
@@ -67,6 +93,37 @@ void OnDemandReadTest::givesWhatAWholeReadGives()
     for (const DataSnapshot &child : onDemand.children())
         QCOMPARE(child.value(), whole.childSnapshot(child.key()).value());
     QCOMPARE(onDemand.value(), whole.value());
+
+    // Streamed one child at a time, from the node and from a child of it read on demand: the
+    // same values, each child once. A leaf streams nothing.
+    for (const DataSnapshot &snapshot : {onDemand, onDemand.childSnapshot(QStringLiteral("k")),
+                                         whole, whole.childSnapshot(QStringLiteral("k"))}) {
+        const Streamed streamed = stream(snapshot);
+        QVERIFY(!streamed.error);
+        const QVariant expected = snapshot.value();
+        QCOMPARE(mapOrNull(streamed.children), expected.typeId() == QMetaType::QVariantMap ? expected : QVariant());
+        QCOMPARE(streamed.keys.size(), streamed.children.size());
+    }
+}
+
+// A large node streams with its progress told now and then, rising, never past the whole.
+void OnDemandReadTest::streamingTellsItsProgress()
+{
+    const DatabaseReference node = m_db.root().child(QStringLiteral("long"));
+    QVariantMap records;
+    for (int i = 0; i < 12000; ++i)
+        records.insert(QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0')), QVariantMap{{"Order", i}, {"XY", "1,2"}});
+    QVERIFY(!DatabaseFixture::set(node, records));
+    QList<double> fractions;
+    qsizetype visited = 0;
+    const std::optional<DatabaseError> error = readOnDemand(m_db.root()).childSnapshot(QStringLiteral("long"))
+        .forEachChild([&](const QString &, const QVariant &) { ++visited; },
+                      [&](double fraction) { fractions << fraction; });
+    QVERIFY(!error);
+    QCOMPARE(visited, records.size());
+    QVERIFY(!fractions.isEmpty());
+    QVERIFY(std::is_sorted(fractions.cbegin(), fractions.cend()));
+    QVERIFY(fractions.first() > 0 && fractions.last() <= 1);
 }
 
 void OnDemandReadTest::childrenStayAsTheyWereAtTheRead()

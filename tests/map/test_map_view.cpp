@@ -63,6 +63,39 @@ private slots:
         QVERIFY(std::abs(drawn.height() - 700) < 0.5 || std::abs(drawn.width() - 300) < 0.5);
     }
 
+    // Panels over the map leave part of it in sight: the padding counts from that part's edges,
+    // and the frame is kept through a turn of the screen until the map is moved by hand.
+    void framesARouteInTheUncoveredAreaAndKeepsIt()
+    {
+        const QList<CLLocationCoordinate2D> route = {{41.00, 28.97}, {41.02, 28.99}, {41.05, 28.98}};
+        const auto drawnRoute = [&] {
+            QPolygonF points;
+            for (const CLLocationCoordinate2D &coordinate : route)
+                points.append(map->viewport().pointForMapPoint(MKMapPointForCoordinate(coordinate)));
+            return points.boundingRect();
+        };
+        const auto inside = [](const QRectF &drawn, const QRectF &area) {
+            return area.adjusted(-0.1, -0.1, 0.1, 0.1).contains(drawn);
+        };
+        map->setUncoveredArea(QRectF(0, 0, 400, 480));
+        map->setVisibleMapRect(routeRect(route), {50, 50, 50, 50}, true);
+        QVERIFY(inside(drawnRoute(), QRectF(50, 50, 300, 380)));
+
+        map->setFrame(QRectF(0, 0, 900, 500));
+        map->setUncoveredArea(QRectF(0, 0, 480, 500));
+        QVERIFY(inside(drawnRoute(), QRectF(50, 50, 380, 400)));
+
+        // Too little left in sight: the route is shown over the whole view rather than as a dot.
+        map->setUncoveredArea(QRectF(0, 0, 900, 60));
+        QVERIFY(inside(drawnRoute(), QRectF(50, 50, 800, 400)));
+        QVERIFY(drawnRoute().height() > 300);
+
+        map->rendererDidPan(30, 0);
+        const MKMapCamera moved = map->camera();
+        map->setUncoveredArea(QRectF(0, 0, 480, 500));
+        QCOMPARE(map->camera(), moved);
+    }
+
     void centresARouteInUnevenPadding()
     {
         const MKMapRect rect = routeRect({{41.00, 28.97}, {41.01, 28.98}});

@@ -55,7 +55,7 @@ private slots:
     void handDragUpdatesTheDisplayWhenDecelerationEnds();
     void nextOnTheLastPageClosesWithoutScrolling();
     void pageControlScrollsToItsPage();
-    void sizeChangeReturnsToThePageShortlyAfter();
+    void sizeChangeKeepsThePage();
     void pagesHearTheirRelativeOffset();
 
 private:
@@ -194,19 +194,20 @@ void WalkthroughTest::pageControlScrollsToItsPage()
     QCOMPARE(m_pager->titleLabel->text(), text("ONBOARDING_TITLE2"));
 }
 
-void WalkthroughTest::sizeChangeReturnsToThePageShortlyAfter()
+void WalkthroughTest::sizeChangeKeepsThePage()
 {
     scrollTo(1);
-    // Turned to landscape: the size change is announced, then the new size is laid out, which
-    // leaves the old offset pointing into the first page.
-    m_pager->transitionToSize(QSizeF(Height, Width));
-    m_pager->view()->rendererDidLayout(0, 0, Height, Width);
-    QCOMPARE(m_pager->controllers.at(1)->view()->frame(), QRectF(Height, 0, Height, Width));
-    QCOMPARE(m_pager->currentPage(), 0);
-    QTest::qWait(WalkthroughViewController::SizeChangeReturnMilliseconds / 2);
-    QCOMPARE(m_pager->scrollview->contentOffset(), QPointF(Width, 0));
+    // Turned to landscape, or a window dragged to another size step by step: the size change is
+    // announced, then the new size is laid out, and the page shown stays in sight throughout.
+    for (const QSizeF &size : {QSizeF(Height, Width), QSizeF(Width + 40, Height), QSizeF(Width + 80, Height)}) {
+        m_pager->transitionToSize(size);
+        m_pager->view()->rendererDidLayout(0, 0, size.width(), size.height());
+        QCOMPARE(m_pager->controllers.at(1)->view()->frame(), QRectF(size.width(), 0, size.width(), size.height()));
+        QCOMPARE(m_pager->scrollview->contentOffset(), QPointF(size.width(), 0));
+        QCOMPARE(m_pager->currentPage(), 1);
+    }
     QTest::qWait(WalkthroughViewController::SizeChangeReturnMilliseconds + ScrollSettleMs);
-    QCOMPARE(m_pager->scrollview->contentOffset(), QPointF(Height, 0));
+    QCOMPARE(m_pager->scrollview->contentOffset(), QPointF(Width + 80, 0));
     QCOMPARE(m_pager->currentPage(), 1);
 
     // A pager gone before the return is not kept for it.

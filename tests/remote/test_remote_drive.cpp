@@ -109,6 +109,26 @@ private slots:
         }
     }
 
+    // Over the hosted database the list reads the routes' keys, which brings every point with
+    // them, only until every route has its summary; from then on it goes by the summaries.
+    void theHostedListGoesByTheSummariesOnceEveryRouteHasOne()
+    {
+        QTemporaryDir remote;
+        const QStringList database{QStringLiteral("--database"), m_server.url()};
+        QVERIFY(!runTachora(remote.path(), database + driveArguments(QStringLiteral("0"))).isEmpty());
+        const QString key = installKey(remote.path(), m_server.url());
+        const QJsonArray listed = QJsonDocument::fromJson(runTachora(remote.path(), database + QStringList{QStringLiteral("routes")})).array();
+        QCOMPARE(listed.size(), 1);
+
+        // The points go behind the list's back; the summary stays, and so does the row.
+        const QString route = m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject().begin().key();
+        int removed = -1;
+        runTachora(remote.path(), database + QStringList{QStringLiteral("db"), QStringLiteral("remove"),
+                                                         key + QStringLiteral("/RecordList/") + route}, &removed);
+        QCOMPARE(removed, 0);
+        QCOMPARE(QJsonDocument::fromJson(runTachora(remote.path(), database + QStringList{QStringLiteral("routes")})).array(), listed);
+    }
+
     void anOutageInTheMiddleOfARecordingLosesNothing()
     {
         TcpRelay relay(m_server.port());

@@ -47,7 +47,7 @@ QString xy(const CLLocationCoordinate2D &position)
 // A point as reading its record gives it: with the position its XY text holds, if any.
 DrawLine point(qint64 order, qint64 speed, const QString &time, const QString &xyText)
 {
-    return DrawLine{order, speed, time, xyText, PointRecordReader::position(xyText)};
+    return DrawLine{order, speed, time, PointRecordReader::position(xyText)};
 }
 
 }
@@ -98,10 +98,11 @@ void RouteStatisticsTest::malformedRecordsAreLeftOut()
 {
     QFETCH(QVariant, bad);
     const QVariantMap route{{"a", goodRecord(1)}, {"b", bad}, {"c", goodRecord(3)}};
-    const QList<DrawLine> points = RoutePoints::parse(route);
-    QCOMPARE(points.size(), 2);
-    QCOMPARE(points[0].Order, 1);
-    QCOMPARE(points[1].Order, 3);
+    for (const QList<DrawLine> &points : {RoutePoints::parse(route), RoutePoints::read(DataSnapshot(QString(), route)).points}) {
+        QCOMPARE(points.size(), 2);
+        QCOMPARE(points[0].Order, 1);
+        QCOMPARE(points[1].Order, 3);
+    }
 }
 
 void RouteStatisticsTest::speedReadsOnlyWholeNumberTexts_data()
@@ -149,21 +150,27 @@ void RouteStatisticsTest::routeThatIsNotADictionaryHasNoPoints()
 
 void RouteStatisticsTest::sortByOrderIsStable()
 {
-    // Enough points that an unstable sort would reorder equal Orders; keys give the map's order.
+    // Enough points that an unstable sort would reorder equal Orders; keys give the map's order,
+    // and each point's longitude tells which record it came from.
     QVariantMap route;
-    QStringList expected[3];
+    QList<double> expected[3];
     for (int i = 0; i < 60; ++i) {
         const int order = (i * 7) % 3;
-        const QString key = QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0'));
-        route.insert(key, record(order, "1", "14.06.2024 08:15", key));
-        expected[order] << key;
+        route.insert(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')),
+                     record(order, "1", "14.06.2024 08:15", QStringLiteral("%1,41").arg(i)));
+        expected[order] << i;
     }
+    const auto longitudes = [](const QList<DrawLine> &points) {
+        QList<double> read;
+        for (const DrawLine &point : points)
+            read << point.position->longitude;
+        return read;
+    };
     QList<DrawLine> points = RoutePoints::parse(route);
     RoutePoints::sortByOrder(points);
-    QStringList sorted;
-    for (const DrawLine &point : points)
-        sorted << point.XY;
-    QCOMPARE(sorted, expected[0] + expected[1] + expected[2]);
+    QCOMPARE(longitudes(points), expected[0] + expected[1] + expected[2]);
+    // Read one record at a time, the route comes out the same.
+    QCOMPARE(longitudes(RoutePoints::read(DataSnapshot(QString(), route)).points), longitudes(points));
 }
 
 void RouteStatisticsTest::unitComesFromTheFirstRecord_data()
@@ -184,7 +191,9 @@ void RouteStatisticsTest::unitComesFromTheFirstRecord()
     first.insert(QStringLiteral("UnitLabel"), firstUnit);
     QVariantMap second = goodRecord(1);
     second.insert(QStringLiteral("UnitLabel"), QStringLiteral("km/h"));
-    QCOMPARE(PointRecordReader::unitOfRoute(QVariantMap{{"a", first}, {"b", second}}), unit);
+    const QVariantMap route{{"a", first}, {"b", second}};
+    QCOMPARE(PointRecordReader::unitOfRoute(route), unit);
+    QCOMPARE(RoutePoints::read(DataSnapshot(QString(), route)).unit, unit);
 }
 
 void RouteStatisticsTest::speedFigures_data()
@@ -203,7 +212,7 @@ void RouteStatisticsTest::speedFigures()
     QFETCH(QList<qint64>, speeds);
     QList<DrawLine> points;
     for (qint64 speed : speeds)
-        points.append(DrawLine{points.size(), speed, {}, {}, {}});
+        points.append(DrawLine{points.size(), speed, {}, {}});
     QFETCH(qint64, min);
     QFETCH(qint64, avg);
     QFETCH(qint64, max);

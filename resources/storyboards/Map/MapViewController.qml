@@ -44,10 +44,12 @@ Item {
                     view: root.o.topStackView || null
                     anchors.centerIn: parent
                     width: parent.width * 0.8
-                    height: Math.min(parent.height * 0.7, 210)
+                    // Alone on the screen, the figure grows with it.
+                    height: root.mapShown ? Math.min(parent.height * 0.7, 210) : parent.height * 0.5
                     KitLabel {
                         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: unit.top }
                         view: root.o.speedNewlabelValue || null
+                        fontScale: root.mapShown ? 1 : Math.max(1, Math.min(width / 300, height / 130))
                     }
                     KitLabel {
                         id: unit

@@ -3,19 +3,22 @@ import QtQuick.Shapes
 import "qrc:/ui"
 
 // The route detail: the map fills the screen; back and share float at the top, the five
-// figure panels and under them the speed profile sit along the bottom.
+// figure panels and under them the speed profile sit along the bottom, or along the right side
+// of a wide screen. The map frames the track in the part the panels leave in sight.
 Item {
     id: root
     property var controller: null
     property var outlets: null
     readonly property var o: outlets ? outlets : ({})
+    readonly property bool wide: width > height * 1.2 && width >= 640
+    readonly property real panelsWidth: wide ? Math.min(440, width * 0.45) : width
 
     component Figure: KitView {
         id: panel
         property var caption: null
         property var figure: null
         property var unit: null
-        width: (root.width - 48) / 3
+        width: (root.panelsWidth - 48) / 3
         height: 84
         Column {
             anchors.fill: parent
@@ -80,6 +83,12 @@ Item {
     }
 
     KitMap { anchors.fill: parent; view: root.o.mapView || null }
+    Binding {
+        target: root.o.mapView || null
+        when: root.o.mapView !== undefined
+        property: "uncoveredArea"
+        value: root.wide ? Qt.rect(0, 0, panels.x, root.height) : Qt.rect(0, 0, root.width, panels.y)
+    }
 
     KitButton {
         anchors { left: parent.left; top: parent.top; margins: 16 }
@@ -93,7 +102,9 @@ Item {
     }
 
     Column {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+        id: panels
+        anchors { right: parent.right; bottom: parent.bottom; margins: 12 }
+        width: root.panelsWidth - 24
         spacing: 12
         Row {
             spacing: 12
@@ -103,9 +114,9 @@ Item {
         }
         Row {
             spacing: 12
-            Figure { width: (root.width - 36) / 2; view: root.o.distanceView || null; figure: root.o.totalDistanceLabel || null; unit: root.o.totalDistanceUnitLabel || null }
-            Figure { width: (root.width - 36) / 2; view: root.o.timeView || null; figure: root.o.totalTimeLabel || null; unit: root.o.totalTimeUnitLabel || null }
+            Figure { width: (root.panelsWidth - 36) / 2; view: root.o.distanceView || null; figure: root.o.totalDistanceLabel || null; unit: root.o.totalDistanceUnitLabel || null }
+            Figure { width: (root.panelsWidth - 36) / 2; view: root.o.timeView || null; figure: root.o.totalTimeLabel || null; unit: root.o.totalTimeUnitLabel || null }
         }
-        SpeedChart { width: root.width - 24; height: 110; view: root.o.speedProfileView || null }
+        SpeedChart { width: root.panelsWidth - 24; height: 110; view: root.o.speedProfileView || null }
     }
 }

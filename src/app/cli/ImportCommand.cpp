@@ -4,6 +4,7 @@
 #include "GpxRouteImport.h"
 #include "platform/location/gpx/GpxReader.h"
 #include "screenkit/InstallKey.h"
+#include "screenkit/RouteSummary.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -43,15 +44,19 @@ std::optional<QString> checkAbsent(const DatabaseReference &route)
     return failure;
 }
 
-// The whole route in one write, so a failure leaves no part of it behind.
-std::optional<QString> store(const DatabaseReference &route, const QList<PointRecord> &records)
+// The whole route and its summary in one write, so a failure leaves no part of them behind.
+std::optional<QString> store(const DatabaseReference &install, const QString &key, const QList<PointRecord> &records)
 {
+    const DatabaseReference route = install.child(DatabaseNames::RouteList).child(key);
     QVariantMap points;
     for (const PointRecord &record : records)
         points.insert(route.childByAutoId().key(), record.toValue());
+    const QVariantMap routeAndSummary{
+        {DatabaseNames::RouteList + u'/' + key, points},
+        {DatabaseNames::RouteSummaries + u'/' + key, RouteSummary::ofRecords(points).toValue()}};
     std::optional<QString> failure;
     bool done = false;
-    route.setValue(points, [&](std::optional<DatabaseError> error) {
+    install.updateChildValues(routeAndSummary, [&](std::optional<DatabaseError> error) {
         if (error)
             failure = error->message;
         done = true;
@@ -94,11 +99,10 @@ int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err
         err << "tachora: " << path << ": " << route.error << '\n';
         return 1;
     }
-    const DatabaseReference reference =
-        Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList).child(route.key);
-    std::optional<QString> failure = checkAbsent(reference);
+    const DatabaseReference install = Database::database()->reference().child(InstallKey::value());
+    std::optional<QString> failure = checkAbsent(install.child(DatabaseNames::RouteList).child(route.key));
     if (!failure)
-        failure = store(reference, route.records);
+        failure = store(install, route.key, route.records);
     if (failure) {
         err << "tachora: " << *failure << '\n';
         return 1;

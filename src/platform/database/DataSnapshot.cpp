@@ -52,6 +52,15 @@ SnapshotSource::Loaded DataSnapshot::load() const
     return m_deferred ? m_deferred->load() : SnapshotSource::Loaded{m_value, std::nullopt};
 }
 
+std::optional<DatabaseError> DataSnapshot::forEachChild(const SnapshotSource::ChildVisitor &visit,
+                                                        const SnapshotSource::Progress &progress) const
+{
+    if (m_deferred)
+        return m_deferred->source->forEachChild(m_deferred->path, visit, progress);
+    SnapshotSource::forEachChildOf(m_value, visit, progress);
+    return std::nullopt;
+}
+
 QList<DataSnapshot> DataSnapshot::children() const
 {
     QList<DataSnapshot> result;

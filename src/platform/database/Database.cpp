@@ -124,6 +124,11 @@ qsizetype Database::pendingWriteCount() const
     return m_backend->pendingWriteCount();
 }
 
+bool Database::readsChildrenOnDemand() const
+{
+    return m_backend->readsChildrenOnDemand();
+}
+
 std::optional<bool> Database::isConnected() const
 {
     return m_backend->isConnected();

@@ -46,6 +46,8 @@ public:
     qsizetype pendingWriteCount() const;
     // Whether a hosted database is connected now; nullopt for the embedded one.
     std::optional<bool> isConnected() const;
+    // Whether a read with children on demand costs only the child keys (see DatabaseBackend).
+    bool readsChildrenOnDemand() const;
 
 private:
     Database(QString url, std::shared_ptr<DatabaseBackend> backend);

@@ -43,6 +43,10 @@ public:
         }, std::move(onError));
     }
 
+    // Whether readChildrenOnDemand() lists a node's child keys without their values (a local
+    // store does); a hosted database sends the whole node.
+    virtual bool readsChildrenOnDemand() const { return false; }
+
     // Reads the node once as this installation holds it, never waiting on a server: a local
     // store reads as read() does; a backend with a server answers from the writes it still has
     // to send and what it keeps of the ones the server stored.

@@ -25,7 +25,7 @@ MKMapCamera normalized(MKMapCamera camera)
 
 MKMapView::MKMapView(QObject *parent) : UIView(parent)
 {
-    connect(this, &UIView::changed, this, &MKMapView::applyPendingFit);
+    connect(this, &UIView::changed, this, &MKMapView::keepFit);
 }
 
 MKMapView::~MKMapView() = default;
@@ -205,6 +205,12 @@ MKAnnotationView *MKMapView::dequeueReusableAnnotationViewWithIdentifier(const Q
 
 void MKMapView::setCamera(const MKMapCamera &camera, bool)
 {
+    m_fit.reset();
+    moveCamera(camera);
+}
+
+void MKMapView::moveCamera(const MKMapCamera &camera)
+{
     const MKMapCamera next = normalized(camera);
     if (next == m_camera)
         return;
@@ -223,16 +229,13 @@ void MKMapView::setVisibleMapRect(const MKMapRect &rect, const MKEdgePadding &pa
 {
     if (MKMapRectIsNull(rect))
         return;
-    if (bounds().isEmpty()) {
-        m_pendingFit = std::make_pair(rect, padding);
-        return;
-    }
-    m_pendingFit.reset();
-    fit(rect, padding);
+    m_fit = KeptFit{rect, padding, {}, {}};
+    keepFit();
 }
 
 void MKMapView::rendererDidPan(double dx, double dy)
 {
+    m_fit.reset();
     setUserTrackingMode(TrackingNone);
     const MapViewport current = viewport();
     const QPointF middle(current.size().width() / 2, current.size().height() / 2);
@@ -241,6 +244,7 @@ void MKMapView::rendererDidPan(double dx, double dy)
 
 void MKMapView::rendererDidZoom(double factor, double x, double y)
 {
+    m_fit.reset();
     if (!(factor > 0) || bounds().isEmpty())
         return;
     const MapViewport current = viewport();
@@ -342,14 +346,32 @@ void MKMapView::fit(const MKMapRect &rect, const MKEdgePadding &padding)
     camera.centerCoordinate = MKCoordinateForMapPoint(std::isfinite(scale) ? center : middle);
     camera.centerCoordinateDistance = MapViewport::distanceForScale(scale, camera.centerCoordinate.latitude,
                                                                     size.height());
-    setCamera(camera);
+    moveCamera(camera);
 }
 
-void MKMapView::applyPendingFit()
+void MKMapView::keepFit()
 {
-    if (!m_pendingFit || bounds().isEmpty())
+    if (!m_fit || bounds().isEmpty() || (m_fit->size == bounds().size() && m_fit->area == m_uncoveredArea))
         return;
-    const auto [rect, padding] = *m_pendingFit;
-    m_pendingFit.reset();
-    fit(rect, padding);
+    m_fit->size = bounds().size();
+    m_fit->area = m_uncoveredArea;
+    fit(m_fit->rect, paddingWithCoveredEdges(m_fit->padding));
+}
+
+// The padding measured from the uncovered area's edges. Where that leaves too little room to
+// show anything, the panels are let overlap the track rather than shrinking it to a dot: first
+// the padding inside the area shrinks, then the whole view is used.
+MKEdgePadding MKMapView::paddingWithCoveredEdges(const MKEdgePadding &padding) const
+{
+    constexpr double smallestRoom = 80;
+    constexpr double tightPadding = 10;
+    const QSizeF size = bounds().size();
+    const QRectF area = m_uncoveredArea.isNull() ? QRectF(QPointF(), size) : m_uncoveredArea & QRectF(QPointF(), size);
+    if (area.width() < smallestRoom || area.height() < smallestRoom)
+        return padding;
+    const bool roomy = area.width() - padding.left - padding.right >= smallestRoom
+                       && area.height() - padding.top - padding.bottom >= smallestRoom;
+    const MKEdgePadding inside = roomy ? padding : MKEdgePadding{tightPadding, tightPadding, tightPadding, tightPadding};
+    return MKEdgePadding{area.top() + inside.top, area.left() + inside.left,
+                         size.height() - area.bottom() + inside.bottom, size.width() - area.right() + inside.right};
 }

@@ -30,6 +30,7 @@ class MKMapView : public UIView
     Q_PROPERTY(int userTrackingMode READ userTrackingMode WRITE setUserTrackingMode NOTIFY changed)
     Q_PROPERTY(bool showsUserLocation READ showsUserLocation WRITE setShowsUserLocation NOTIFY changed)
     Q_PROPERTY(bool showsCompass READ showsCompass WRITE setShowsCompass NOTIFY changed)
+    Q_PROPERTY(QRectF uncoveredArea READ uncoveredArea WRITE setUncoveredArea NOTIFY changed)
 
 public:
     enum MapType { Standard = 0, Satellite = 1 };
@@ -100,9 +101,14 @@ public:
     CLLocationCoordinate2D centerCoordinate() const { return m_camera.centerCoordinate; }
     void setCenterCoordinate(CLLocationCoordinate2D coordinate, bool animated = false);
     MKMapRect visibleMapRect() const { return viewport().visibleMapRect(); }
-    // Shows `rect` as large as fits inside the view less `padding`, north up. Before the view has
-    // a size, the request waits for it.
+    // Shows `rect` as large as fits inside the uncovered area less `padding`, north up. Before the
+    // view has a size, the request waits for it. The map keeps showing `rect` so as the view's
+    // size or uncovered area changes, until the camera is moved otherwise (by hand or in code).
     void setVisibleMapRect(const MKMapRect &rect, const MKEdgePadding &padding, bool animated);
+    // The part of the view that the screen's panels leave in sight, in view points, as the scene
+    // that lays them over the map sets it; a null rectangle (the default) for the whole view.
+    QRectF uncoveredArea() const { return m_uncoveredArea; }
+    void setUncoveredArea(const QRectF &area) { assign(m_uncoveredArea, area); }
     MapViewport viewport() const { return MapViewport(m_camera, bounds().size()); }
 
     // Renderer events. A drag by (dx, dy) view points moves the map with the finger and ends
@@ -131,8 +137,19 @@ private:
     bool isUserLocationShown() const;
     void followUser();
     void moveCenterKeepingScale(MKMapPoint center, double scale);
+    struct KeptFit
+    {
+        MKMapRect rect;
+        MKEdgePadding padding;
+        // What the last fit was made for; nothing yet before the view has a size.
+        QSizeF size;
+        QRectF area;
+    };
+
+    void moveCamera(const MKMapCamera &camera);
     void fit(const MKMapRect &rect, const MKEdgePadding &padding);
-    void applyPendingFit();
+    MKEdgePadding paddingWithCoveredEdges(const MKEdgePadding &padding) const;
+    void keepFit();
 
     MKMapViewDelegate *m_delegate = nullptr;
     int m_mapType = Standard;
@@ -147,5 +164,6 @@ private:
     // A view for every annotation the delegate was asked about (null when it gave none).
     QHash<const MKAnnotation *, MKAnnotationView *> m_views;
     QHash<QString, QList<MKAnnotationView *>> m_reusableViews;
-    std::optional<std::pair<MKMapRect, MKEdgePadding>> m_pendingFit;
+    std::optional<KeptFit> m_fit;
+    QRectF m_uncoveredArea;
 };

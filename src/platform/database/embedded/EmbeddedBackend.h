@@ -31,6 +31,7 @@ public:
     void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     // Map nodes come with their child keys; children load from a pinned read (PinnedReadSource).
     void readChildrenOnDemand(const DatabasePath &path, SnapshotHandler onSnapshot, ErrorHandler onError) override;
+    bool readsChildrenOnDemand() const override { return true; }
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
     void waitUntilIdle() override;

@@ -32,3 +32,13 @@ SnapshotSource::Loaded PinnedReadSource::load(const DatabasePath &path) const
     }
     return {result.value, std::nullopt};
 }
+
+std::optional<DatabaseError> PinnedReadSource::forEachChild(const DatabasePath &path, const ChildVisitor &visit,
+                                                            const Progress &progress) const
+{
+    std::lock_guard lock(m_mutex);
+    std::optional<DatabaseError> error = m_store.readChildren(path, visit, progress);
+    if (error)
+        qCWarning(lcPinnedRead).noquote() << error->message;
+    return error;
+}

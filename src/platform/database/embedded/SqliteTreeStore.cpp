@@ -110,6 +110,7 @@ bool SqliteTreeStore::prepareStatements()
         && m_rollback.prepare(m_db, "ROLLBACK")
         && m_selectLeaf.prepare(m_db, "SELECT type, value FROM nodes WHERE path = ?1")
         && m_selectRange.prepare(m_db, "SELECT path, type, value FROM nodes WHERE path >= ?1 AND path < ?2 ORDER BY path")
+        && m_countRange.prepare(m_db, "SELECT count(*) FROM nodes WHERE path >= ?1 AND path < ?2")
         && m_selectNext.prepare(m_db, "SELECT path FROM nodes WHERE path > ?1 AND path < ?2 ORDER BY path LIMIT 1")
         && m_deleteLeaf.prepare(m_db, "DELETE FROM nodes WHERE path = ?1")
         && m_deleteRange.prepare(m_db, "DELETE FROM nodes WHERE path >= ?1 AND path < ?2")
@@ -249,6 +250,57 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
     if (result != SQLITE_DONE)
         return {QVariant(), failure(QStringLiteral("read \"%1\"").arg(path.toString()))};
     return {builder.take(), std::nullopt};
+}
+
+std::optional<DatabaseError> SqliteTreeStore::readChildren(const DatabasePath &path,
+                                                           const SnapshotSource::ChildVisitor &visit,
+                                                           const SnapshotSource::Progress &progress)
+{
+    constexpr qint64 rowsPerProgress = 16384;
+    if (m_openError)
+        return m_openError;
+    const QByteArray encoded = encodedPath(path);
+    const QByteArray start = rangeStart(encoded), end = rangeEnd(encoded);
+    const std::optional<qint64> rows = progress ? countRows(start, end) : std::optional<qint64>(0);
+    if (!rows)
+        return failure(QStringLiteral("read \"%1\"").arg(path.toString()));
+
+    m_selectRange.bindText(1, start);
+    m_selectRange.bindText(2, end);
+    QByteArray childKey;
+    TreeBuilder child;
+    qint64 read = 0;
+    int result = SQLITE_DONE;
+    while ((result = m_selectRange.step()) == SQLITE_ROW) {
+        const QByteArrayView relative = m_selectRange.columnText(0).sliced(start.size());
+        const qsizetype slash = relative.indexOf('/');
+        const QByteArrayView key = slash < 0 ? relative : relative.first(slash);
+        if (key != childKey) {
+            if (!childKey.isEmpty())
+                visit(QString::fromUtf8(childKey), child.take());
+            childKey = key.toByteArray();
+        }
+        child.addLeaf(slash < 0 ? QByteArrayView() : relative.sliced(slash + 1), leafValue(m_selectRange, 1, 2));
+        if (progress && ++read % rowsPerProgress == 0)
+            progress(double(read) / double(*rows));
+    }
+    m_selectRange.reset();
+    if (result != SQLITE_DONE)
+        return failure(QStringLiteral("read \"%1\"").arg(path.toString()));
+    if (!childKey.isEmpty())
+        visit(QString::fromUtf8(childKey), child.take());
+    return std::nullopt;
+}
+
+std::optional<qint64> SqliteTreeStore::countRows(const QByteArray &start, const QByteArray &end)
+{
+    m_countRange.bindText(1, start);
+    m_countRange.bindText(2, end);
+    std::optional<qint64> rows;
+    if (m_countRange.step() == SQLITE_ROW)
+        rows = m_countRange.columnInt64(0);
+    m_countRange.reset();
+    return rows;
 }
 
 SqliteTreeStore::ChildListing SqliteTreeStore::listChildren(const DatabasePath &path)

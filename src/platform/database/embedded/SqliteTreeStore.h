@@ -2,6 +2,7 @@
 
 #include "platform/database/DatabaseError.h"
 #include "platform/database/DatabasePath.h"
+#include "platform/database/SnapshotSource.h"
 #include "RecentStrings.h"
 #include "SqliteStatement.h"
 
@@ -62,6 +63,15 @@ public:
     // child, however large the children are.
     ChildListing listChildren(const DatabasePath &path);
 
+    // Reads the children of the node at `path` one at a time, in the byte order of their rows
+    // paths (a key that another key extends may come after it), and hands each
+    // to `visit` as soon as its last leaf is read: one pass over the node's rows, holding one
+    // child at a time. `progress` hears the share of the rows read; counting them first costs a
+    // pass over the index range, so it is done only when `progress` is given. `visit` must not
+    // use this store.
+    std::optional<DatabaseError> readChildren(const DatabasePath &path, const SnapshotSource::ChildVisitor &visit,
+                                              const SnapshotSource::Progress &progress);
+
     // Starts a read transaction that stays open until the store closes: from the first read on,
     // every read sees the database as it stood then, whatever other connections write.
     std::optional<DatabaseError> beginSnapshot();
@@ -85,12 +95,14 @@ private:
     bool insertLeaf(const QByteArray &path, const QVariant &value);
     // False on a read error; `leaf` stays null when the node is not a leaf.
     bool readLeaf(const QByteArray &path, QVariant &leaf);
+    // The number of rows in [start, end), or none on a read error.
+    std::optional<qint64> countRows(const QByteArray &start, const QByteArray &end);
     QVariant leafValue(const SqliteStatement &row, int typeColumn, int valueColumn);
     DatabaseError failure(const QString &action) const;
 
     sqlite3 *m_db = nullptr;
     std::optional<DatabaseError> m_openError;
     SqliteStatement m_begin, m_beginSnapshot, m_commit, m_rollback;
-    SqliteStatement m_selectLeaf, m_selectRange, m_selectNext, m_deleteLeaf, m_deleteRange, m_insert;
+    SqliteStatement m_selectLeaf, m_selectRange, m_countRange, m_selectNext, m_deleteLeaf, m_deleteRange, m_insert;
     RecentStrings m_readTexts;
 };

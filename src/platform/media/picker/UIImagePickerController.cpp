@@ -1,6 +1,7 @@
 #include "UIImagePickerController.h"
 
 #include "platform/media/images/ImageDecoder.h"
+#include "platform/foundation/DispatchQueue.h"
 
 #include <QCamera>
 #include <QDebug>
@@ -10,6 +11,7 @@
 #include <QImageReader>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -63,7 +65,21 @@ QStringList UIImagePickerController::nameFilters() const
 
 void UIImagePickerController::userDidPickFile(const QUrl &file)
 {
-    finish(readPicture(file.isLocalFile() ? file.toLocalFile() : file.toString()));
+    if (m_answered || m_reading)
+        return;
+    m_reading = true;
+    emit readingChanged();
+    QPointer<UIImagePickerController> self(this);
+    DispatchQueue::global().async([self, path = file.isLocalFile() ? file.toLocalFile() : file.toString()] {
+        UIImagePickerMediaInfo info = readPicture(path);
+        DispatchQueue::main().async([self, info = std::move(info)] {
+            if (!self)
+                return;
+            self->m_reading = false;
+            emit self->readingChanged();
+            self->finish(info);
+        });
+    });
 }
 
 void UIImagePickerController::userDidCancel()

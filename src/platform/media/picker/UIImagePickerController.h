@@ -39,6 +39,7 @@ class UIImagePickerController : public UIViewController
     Q_PROPERTY(int sourceType READ sourceTypeCode CONSTANT)
     Q_PROPERTY(QUrl libraryFolder READ libraryFolder CONSTANT)
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
+    Q_PROPERTY(bool reading READ isReading NOTIFY readingChanged)
 
 public:
     enum class SourceType { PhotoLibrary = 0, Camera = 1 };
@@ -55,6 +56,9 @@ public:
 
     QUrl libraryFolder() const;
     QStringList nameFilters() const;
+    // A chosen file is being read and decoded, on the thread pool: a 12-megapixel photo takes a
+    // good part of a second, which the window spends drawing a busy picker instead of freezing.
+    bool isReading() const { return m_reading; }
 
     // Renderer events: the file chosen in the library's dialog, the dialog or viewfinder
     // cancelled, the viewfinder's video output to show, the shutter pressed.
@@ -63,6 +67,9 @@ public:
     Q_INVOKABLE void attachViewfinder(QObject *videoOutput);
     Q_INVOKABLE void userDidPressShutter();
 
+signals:
+    void readingChanged();
+
 private:
     void finish(const UIImagePickerMediaInfo &info);
     void startCamera();
@@ -70,6 +77,7 @@ private:
     SourceType m_sourceType;
     UIImagePickerControllerDelegate *m_delegate = nullptr;
     bool m_answered = false;
+    bool m_reading = false;
     std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QCamera> m_camera;
     std::unique_ptr<QImageCapture> m_capture;

@@ -22,6 +22,14 @@ Rectangle {
     // Opened once the dialog's folder and filters have taken the controller's values.
     onControllerChanged: if (controller && controller.sourceType === 0) Qt.callLater(library.open)
 
+    Text {
+        anchors.centerIn: parent
+        visible: root.controller !== null && root.controller.reading
+        text: Assets.localized("Reading the picture…")
+        color: Assets.color("plainTextColor")
+        font.pixelSize: 15
+    }
+
     Loader {
         anchors.fill: parent
         active: root.controller !== null && root.controller.sourceType === 1

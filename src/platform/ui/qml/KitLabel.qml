@@ -3,13 +3,16 @@ import Tachora.UI
 
 KitView {
     id: root
+    // How much larger than the view's font the scene draws the text (a figure that grows with
+    // the screen); the text still shrinks to fit its box.
+    property real fontScale: 1
     Text {
         anchors.fill: parent
         text: root.view ? root.view.text : ""
         color: root.view ? root.view.textColor : Assets.color("plainTextColor")
         font.family: root.view ? root.view.fontFamily : "Rubik"
         font.weight: root.view ? root.view.fontWeight : Font.Normal
-        font.pixelSize: root.view ? root.view.fontSize : 17
+        font.pixelSize: (root.view ? root.view.fontSize : 17) * root.fontScale
         horizontalAlignment: !root.view ? Text.AlignLeft
                              : [Text.AlignLeft, Text.AlignHCenter, Text.AlignRight][root.view.textAlignment]
         verticalAlignment: Text.AlignVCenter
