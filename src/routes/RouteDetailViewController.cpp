@@ -3,7 +3,7 @@
 #include "RouteCoordinates.h"
 #include "RouteDuration.h"
 #include "RouteReadFailureAlert.h"
-#include "RouteGpx.h"
+#include "screenkit/routegpx/RouteGpx.h"
 #include "screenkit/RoutePoints.h"
 #include "RouteTrack.h"
 #include "ScreenPicture.h"

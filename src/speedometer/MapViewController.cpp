@@ -1,8 +1,8 @@
 #include "MapViewController.h"
 
-#include "RouteKey.h"
+#include "screenkit/RouteKey.h"
 #include "SourceStatusText.h"
-#include "SpeedReadout.h"
+#include "screenkit/SpeedReadout.h"
 #include "screenkit/AppSettingsPage.h"
 #include "screenkit/DarkColor.h"
 #include "screenkit/MapDelegateViews.h"

@@ -13,7 +13,7 @@ RecordingStep RecordingStep::take(QList<CLLocation> &collected, const QList<CLLo
     if (locations.isEmpty())
         return step;
     const double distance = locations.last().distanceFromLocation(last);
-    if (distance < MinimumStepMetres)
+    if (distance < PointRecord::MinimumStepMetres)
         return step;
     step.point = Point{last.coordinate(), distance};
     collected.append(locations.first());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/location/CLLocation.h"
+#include "screenkit/PointRecord.h"
 
 #include <QList>
 #include <optional>
@@ -26,10 +27,9 @@ struct RecordingStep
     std::optional<Segment> segment;
     std::optional<Point> point;
 
-    // Fixes nearer than this to the last collected one are dropped, so standing still writes nothing.
-    static constexpr double MinimumStepMetres = 15;
-
     // Measures `locations` (newest last) against `collected` and collects the batch's first fix
-    // when it counts: always while fewer than two are collected, afterwards only with a point.
+    // when it counts: always while fewer than two are collected, afterwards only with a point,
+    // which a batch nearer than PointRecord::MinimumStepMetres to the last collected fix never
+    // makes, so standing still writes nothing.
     static RecordingStep take(QList<CLLocation> &collected, const QList<CLLocation> &locations);
 };

@@ -1,7 +1,7 @@
 #include "RouteRecorder.h"
 
 #include "HighestOrder.h"
-#include "RouteKey.h"
+#include "screenkit/RouteKey.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/StoredNames.h"
 #include "platform/foundation/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PointRecord.h"
+#include "screenkit/PointRecord.h"
 #include "RecordingStep.h"
 #include "RouteSummaryUpkeep.h"
 #include "platform/database/DatabaseReference.h"

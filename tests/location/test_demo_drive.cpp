@@ -1,5 +1,6 @@
 #include "LocationTestSupport.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "platform/location/nmea/NmeaWriter.h"
 #include "platform/location/sources/FixSourceFactory.h"
@@ -9,7 +10,7 @@
 #include <numeric>
 
 namespace {
-constexpr double kKmh = 1 / 3.6;
+constexpr double kKmh = SpeedUnits::metresPerSecond(1);
 
 QByteArray packagedDemo()
 {

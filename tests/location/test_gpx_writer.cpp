@@ -1,3 +1,4 @@
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/gpx/GpxTrack.h"
 #include "platform/location/gpx/GpxWriter.h"
 #include "support/GpsBabel.h"
@@ -64,7 +65,7 @@ private slots:
             }
         }
         // Rounded up to the millimetre, so 7 km/h (1.9444 m/s) reads back as 7.00x, not 6.99x.
-        QVERIFY(*read.segments[0][2].speed * 3.6 >= 7);
+        QVERIFY(SpeedUnits::kilometresPerHour(*read.segments[0][2].speed) >= 7);
     }
 
     void hostileNamesAreWrittenAsValidXml_data()

@@ -1,4 +1,5 @@
 #include "LocationTestSupport.h"
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/nmea/NmeaAngle.h"
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "platform/location/nmea/NmeaWriter.h"
@@ -88,7 +89,7 @@ private slots:
     void decodesOneFixPerEpochAndCountsFaults()
     {
         const RecordedFixes recorded = NmeaDecoder::decode(fixture(QStringLiteral("epochs.nmea")));
-        const double knot = 1852.0 / 3600.0;
+        const double knot = SpeedUnits::MetresPerSecondPerKnot;
         const QList<ExpectedFix> expected = {
             // GST sigmas 3 and 4 m give 5 m, not HDOP 1.2 x 5 m
             {QTime(12, 0, 0), 48 + 7.038 / 60, 11 + 31.0 / 60, 10 * knot, 90.0, 5.0},

@@ -1,6 +1,7 @@
 // Odd but real readings and corrupt figures, as NMEA and GPX recordings of our own: every
 // reading is delivered, nothing a receiver cannot report gets through, and every skip is counted.
 #include "LocationTestSupport.h"
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/gpx/GpxReader.h"
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "platform/location/nmea/NmeaWriter.h"
@@ -8,7 +9,7 @@
 #include <QTest>
 
 namespace {
-constexpr double kKnot = 1852.0 / 3600.0;
+constexpr double kKnot = SpeedUnits::MetresPerSecondPerKnot;
 
 // An RMC with status A; each call moves east by a thousandth of a minute, as a moving car does.
 QByteArray rmc(const char *time, const char *knots = "10.0", const char *date = "150324")

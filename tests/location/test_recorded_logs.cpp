@@ -1,6 +1,7 @@
 // Replays the real receivers' logs of the shared data folder (TACHORA_SHARED_DATA/gps), which
 // are kept outside the repository; skipped when the folder is absent.
 #include "LocationTestSupport.h"
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/sources/FixSourceFactory.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ private slots:
         double topSpeed = 0;
         double accuracy = 0;
         for (const CLLocation &fix : std::as_const(delegate.fixes)) {
-            topSpeed = std::max(topSpeed, fix.speed() * 3.6);
+            topSpeed = std::max(topSpeed, SpeedUnits::kilometresPerHour(fix.speed()));
             accuracy = std::max(accuracy, fix.horizontalAccuracy());
         }
         QVERIFY2(std::abs(topSpeed - maxKmh) < 0.5, qPrintable(QString::number(topSpeed)));

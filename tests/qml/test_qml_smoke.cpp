@@ -1,3 +1,4 @@
+#include "ReferencePicture.h"
 #include "app/AppContainer.h"
 #include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
@@ -5,6 +6,7 @@
 #include "onboarding/WalkthroughViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/map/TileSource.h"
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/services/SFSafariViewController.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -141,18 +143,8 @@ QStringList outletsNotDrawn(const UIViewController *controller, const QSet<QObje
     return missing;
 }
 
-// A picture of one colour only: nothing was drawn over the background.
-bool isBlank(const QImage &picture)
-{
-    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb first = pixels.pixel(0, 0);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-        if (std::any_of(line, line + pixels.width(), [first](QRgb pixel) { return pixel != first; }))
-            return false;
-    }
-    return true;
-}
+// Fewer colours than a label's anti-aliased text alone brings: nothing, or a flat fill, was drawn.
+constexpr qsizetype kFewestColoursOfAScene = 16;
 }
 
 class QmlSmokeTest : public QObject
@@ -168,6 +160,8 @@ private slots:
 
 private:
     void expectNoWarnings(const MessageLog &log);
+    // The window as a person sees it now matches its reference picture `name`.
+    void expectPicture(const QString &name);
 
     LaunchedApp m_app;
     std::unique_ptr<WindowRenderer> m_renderer;
@@ -175,6 +169,9 @@ private:
 
 void QmlSmokeTest::initTestCase()
 {
+    // Map tiles would make the pictures depend on the network; the map draws its background.
+    TileSource::shared().setStandardLayer(TileLayer{});
+    TileSource::shared().setSatelliteLayer(TileLayer{});
     QVERIFY(m_app.launch());
     m_renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
     m_renderer->show();
@@ -194,6 +191,14 @@ void QmlSmokeTest::expectNoWarnings(const MessageLog &log)
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
+void QmlSmokeTest::expectPicture(const QString &name)
+{
+    const QImage picture = m_renderer->grab(0);
+    QVERIFY2(!picture.isNull(), qPrintable(name));
+    const std::optional<QString> mismatch = ReferencePicture::mismatch(name, picture);
+    QVERIFY2(!mismatch, qPrintable(mismatch.value_or(QString())));
+}
+
 void QmlSmokeTest::everySceneRendersWithoutWarnings()
 {
     UIViewController *root = AppContainer::shared().router().window()->topMostController();
@@ -207,11 +212,13 @@ void QmlSmokeTest::everySceneRendersWithoutWarnings()
         navigation->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FullScreen);
         root->presentViewController(navigation, false);
         settle();
-        const QImage picture = m_renderer->grab(0);
-        QVERIFY2(!picture.isNull(), qPrintable(scene));
         // A scene with outlets draws them; one without (a walkthrough page) gets its picture in code.
-        if (!screen->outlets()->keys().isEmpty())
-            QVERIFY2(!isBlank(picture), qPrintable(scene + QStringLiteral(" draws nothing")));
+        if (!screen->outlets()->keys().isEmpty()) {
+            const qsizetype colours = ReferencePicture::distinctColours(m_renderer->grab(0));
+            QVERIFY2(colours >= kFewestColoursOfAScene,
+                     qPrintable(scene + QStringLiteral(" draws nothing: %1 colours").arg(colours)));
+        }
+        expectPicture(storyboard + u'_' + identifier);
         const QStringList missing = outletsNotDrawn(screen, drawnViews(m_renderer->view()->rootObject()));
         QVERIFY2(missing.isEmpty(), qPrintable(scene + QStringLiteral(" never lays out: ") + missing.join(u' ')));
         const QStringList unaware = viewsUnawareOfTheirSize(m_renderer->view()->rootObject());
@@ -229,7 +236,7 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
     MessageLog log;
     root->presentViewController(everyViewKind(&lists), false);
     settle();
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("kit_every_view"));
     UIViewController *screen = root->presentedViewController();
     showLoadingOverlay(screen);
     auto *alert = new UIAlertController(QStringLiteral("Record"), QStringLiteral("Name"), UIAlertController::Style::Alert);
@@ -238,7 +245,7 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
     alert->addAction(new UIAlertAction(QStringLiteral("Ok"), UIAlertAction::Style::Default));
     screen->presentViewController(alert, false);
     settle();
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("kit_alert"));
     alert->dismissViewControllerAnimated(false);
     settle();
 
@@ -246,7 +253,7 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
     sheet->addAction(new UIAlertAction(QStringLiteral("Delete"), UIAlertAction::Style::Destructive));
     screen->presentViewController(sheet, false);
     settle();
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("kit_action_sheet"));
     sheet->dismissViewControllerAnimated(false);
     settle();
 
@@ -255,19 +262,24 @@ void QmlSmokeTest::everyKitRendererAndDialogRendersWithoutWarnings()
     auto *share = new UIActivityViewController(picture, QString());
     screen->presentViewController(share, false);
     settle();
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("kit_share_sheet"));
     share->userDidChoose(QStringLiteral("Save Image"));  // the save dialog over the sheet
     settle();
-    m_renderer->grab(0);
-    screen->dismissViewControllerAnimated(false);
+    // The dialog shows this machine's folders and proposes the time as the name: no reference.
+    QVERIFY(ReferencePicture::distinctColours(m_renderer->grab(0)) >= kFewestColoursOfAScene);
+    QObject *dialog = m_renderer->view()->rootObject()->findChild<QObject *>(QStringLiteral("saveDialog"));
+    QVERIFY(dialog);
+    QVERIFY(QMetaObject::invokeMethod(dialog, "reject")); // Cancel, which closes the sheet too
     settle();
+    QCOMPARE(screen->presentedViewController(), nullptr);
 
     screen->presentViewController(new PlatformSettingsViewController, false);
     settle();
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("kit_platform_settings"));
     screen->dismissViewControllerAnimated(false);
     settle();
 
+    // What the page shows depends on the network: no reference.
     screen->presentViewController(new SFSafariViewController(QUrl(QStringLiteral("https://example.com/apps"))), false);
     settle();
     m_renderer->grab(0);
@@ -288,11 +300,11 @@ void QmlSmokeTest::walkthroughPagesRenderWithoutWarnings()
     const QSizeF screen = walkthrough->view()->frame().size();
     QVERIFY(!screen.isEmpty());
     QCOMPARE(walkthrough->controllers.at(1)->view()->frame(), QRectF(QPointF(screen.width(), 0), screen));
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("walkthrough_page_0"));
     walkthrough->nextButton->touchUpInside();
     settle();
     QCOMPARE(walkthrough->currentPage(), 1);
-    m_renderer->grab(0);
+    expectPicture(QStringLiteral("walkthrough_page_1"));
     root->dismissViewControllerAnimated(false);
     settle();
     expectNoWarnings(log);

@@ -14,9 +14,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
-#include "speedometer/CoordinateText.h"
+#include "screenkit/CoordinateText.h"
 #include "speedometer/MapViewController.h"
-#include "speedometer/RouteKey.h"
+#include "screenkit/RouteKey.h"
 #include "support/LaunchedApp.h"
 
 #include <QTest>

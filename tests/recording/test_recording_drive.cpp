@@ -1,7 +1,7 @@
 #include "platform/location/nmea/NmeaDecoder.h"
 #include "screenkit/StoredNames.h"
-#include "speedometer/CoordinateText.h"
-#include "speedometer/SpeedReadout.h"
+#include "screenkit/CoordinateText.h"
+#include "screenkit/SpeedReadout.h"
 
 #include <QDir>
 #include <QFile>

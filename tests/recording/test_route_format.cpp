@@ -1,6 +1,6 @@
-#include "speedometer/CoordinateText.h"
-#include "speedometer/PointRecord.h"
-#include "speedometer/RouteKey.h"
+#include "screenkit/CoordinateText.h"
+#include "screenkit/PointRecord.h"
+#include "screenkit/RouteKey.h"
 
 #include <QTest>
 

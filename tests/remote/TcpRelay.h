@@ -6,11 +6,18 @@
 #include <QTcpSocket>
 
 // A loopback relay between the app and a server, to cut the network in the middle of a session:
-// cut() drops every connection and refuses new ones until open() is called again. Runs on the
-// test's event loop.
+// cut() drops every connection and refuses new ones until open() is called again. hold() before
+// a cut leaves writes in flight at it: what it holds back is never passed on, as if lost with the
+// network. Runs on the test's event loop.
 class TcpRelay
 {
 public:
+    enum class Hold {
+        Nothing,
+        Answers,   // the server gets what the app sends; its answers stop here
+        Everything // what the app sends stops here too
+    };
+
     explicit TcpRelay(quint16 upstreamPort) : m_upstreamPort(upstreamPort)
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
@@ -20,7 +27,19 @@ public:
     }
     ~TcpRelay() { cut(); }
 
-    bool open(quint16 port) { return m_server.listen(QHostAddress::LocalHost, port); }
+    bool open(quint16 port)
+    {
+        m_hold = Hold::Nothing;
+        return m_server.listen(QHostAddress::LocalHost, port);
+    }
+    // Holds back `what` from now until the next cut.
+    void hold(Hold what)
+    {
+        m_hold = what;
+        m_requestBytesSinceHold = 0;
+    }
+    // What the app has sent since hold(), passed on or not.
+    qint64 requestBytesSinceHold() const { return m_requestBytesSinceHold; }
     void cut()
     {
         m_server.close();
@@ -37,17 +56,30 @@ private:
     {
         auto *upstream = new QTcpSocket;
         m_sockets << client << upstream;
-        const auto pipe = [](QTcpSocket *from, QTcpSocket *to) {
-            QObject::connect(from, &QTcpSocket::readyRead, to, [from, to] { to->write(from->readAll()); });
+        const auto pipe = [this](QTcpSocket *from, QTcpSocket *to, bool fromApp) {
+            QObject::connect(from, &QTcpSocket::readyRead, to, [this, from, to, fromApp] {
+                const QByteArray bytes = from->readAll();
+                if (fromApp)
+                    m_requestBytesSinceHold += bytes.size();
+                if (!holds(fromApp))
+                    to->write(bytes);
+            });
             QObject::connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
         };
-        pipe(client, upstream);
-        pipe(upstream, client);
+        pipe(client, upstream, true);
+        pipe(upstream, client, false);
         // What the client sends while the upstream connection is being made is buffered by it.
         upstream->connectToHost(QHostAddress::LocalHost, m_upstreamPort);
     }
 
+    bool holds(bool fromApp) const
+    {
+        return m_hold == Hold::Everything || (m_hold == Hold::Answers && !fromApp);
+    }
+
     quint16 m_upstreamPort;
+    Hold m_hold = Hold::Nothing;
+    qint64 m_requestBytesSinceHold = 0;
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_sockets;
 };

@@ -71,6 +71,8 @@ bool ordersAreComplete(const QList<QJsonObject> &records)
 }
 }
 
+Q_DECLARE_METATYPE(TcpRelay::Hold)
+
 // The app itself against firebase-server: a recorded drive stores what the embedded backend
 // stores, the archive commands print the same, and outages or a kill lose no record.
 class RemoteDriveTest : public QObject
@@ -129,19 +131,42 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(runTachora(remote.path(), database + QStringList{QStringLiteral("routes")})).array(), listed);
     }
 
-    void anOutageInTheMiddleOfARecordingLosesNothing()
+    void anOutageWithPointsInFlightLosesAndRepeatsNothing_data()
     {
+        QTest::addColumn<TcpRelay::Hold>("held");
+        QTest::newRow("stored, answers lost") << TcpRelay::Hold::Answers;
+        QTest::newRow("never reached the server") << TcpRelay::Hold::Everything;
+    }
+
+    // The link goes down while points are on their way: the relay holds them back before the cut,
+    // either after the server stored them (only the answers are lost) or before it got them. The
+    // queue tells when they are in flight: sent since the hold and still unanswered. The link
+    // comes back once more points were recorded offline; every point arrives, once.
+    void anOutageWithPointsInFlightLosesAndRepeatsNothing()
+    {
+        QFETCH(TcpRelay::Hold, held);
         TcpRelay relay(m_server.port());
         const quint16 port = RemotePeers::freePort();
         QVERIFY(relay.open(port));
         QTemporaryDir data;
+        const QString queueFile = QDir(data.path()).filePath(QStringLiteral("pending-writes.sqlite"));
+        const auto pointsUnanswered = [&] { return pendingWriteRows(queueFile, kPointPaths); };
         QProcess drive;
         drive.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         drive.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), data.path(), QStringLiteral("--database"),
                                                                 m_server.url(port)} + driveArguments(QStringLiteral("40")));
-        runMainQueueFor(3000);
-        relay.cut();      // about two minutes of the drive go by without a connection
-        runMainQueueFor(3500);
+        QByteArray printed;
+        QVERIFY(runMainQueueUntil([&] {
+            printed += drive.readAllStandardOutput();
+            return printed.count('\n') >= 10;
+        }, 60000));
+
+        relay.hold(held);
+        QVERIFY(runMainQueueUntil([&] { return pointsUnanswered() >= 3 && relay.requestBytesSinceHold() > 0; }, 60000));
+        const qint64 inFlight = pointsUnanswered();
+        relay.cut();
+        QVERIFY(runMainQueueUntil([&] { return pointsUnanswered() >= inFlight + 3; }, 60000));
+        QVERIFY(drive.state() == QProcess::Running);
         QVERIFY(relay.open(port));
         QVERIFY(runMainQueueUntil([&] { return drive.state() == QProcess::NotRunning; }, kProcessTimeoutMs));
         QCOMPARE(drive.exitCode(), 0);

@@ -1,13 +1,14 @@
 #include "routes/RouteCoordinates.h"
 #include "routes/RouteDuration.h"
-#include "routes/RouteGpx.h"
 #include "screenkit/RoutePoints.h"
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
 #include "routes/SpeedProfile.h"
 #include "screenkit/PointRecordReader.h"
 #include "screenkit/RouteSummary.h"
+#include "screenkit/routegpx/RouteGpx.h"
 #include "platform/location/CLLocation.h"
+#include "platform/location/SpeedUnits.h"
 
 #include <QTest>
 #include <limits>
@@ -405,7 +406,7 @@ void RouteStatisticsTest::gpxTrackKeepsEachPointsTimeAndSpeed()
     for (const QList<GpxTrackPoint> &segment : km.segments) {
         speeds.emplaceBack();
         for (const GpxTrackPoint &point : segment) {
-            speeds.last().append(std::round(*point.speed * 3.6 * 1e9) / 1e9);
+            speeds.last().append(std::round(SpeedUnits::kilometresPerHour(*point.speed) * 1e9) / 1e9);
             positions.append(point.coordinate);
         }
     }

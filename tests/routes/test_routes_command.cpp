@@ -60,6 +60,7 @@ private slots:
     void importStoresATrackAsRecorded();
     void importExportImportKeepsTheRecords();
     void importKeepsWhatAReplayShows();
+    void importMeasuresStepsFromTheLastRecordedPoint();
     void importRefusesWhatItCannotStore_data();
     void importRefusesWhatItCannotStore();
 
@@ -353,6 +354,27 @@ void RoutesCommandTest::importKeepsWhatAReplayShows()
     for (const QByteArray &line : replayed.out.trimmed().split('\n'))
         shown << QJsonDocument::fromJson(line).object().value("speed").toString();
     QCOMPARE(shown, (QStringList{"18", "18", "0"}));
+}
+
+// Points 10 m apart, each nearer than 15 m to the one before, move on all the same: every second
+// one lies 20 m from the last recorded point and is recorded.
+void RoutesCommandTest::importMeasuresStepsFromTheLastRecordedPoint()
+{
+    QString track;
+    for (int i = 0; i < 7; ++i)
+        track += QStringLiteral("<trkpt lat=\"%1\" lon=\"13\"><time>2024-06-14T20:50:0%2Z</time></trkpt>")
+                     .arg(45 + i * 0.00009, 0, 'f', 5)
+                     .arg(i);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("creep.gpx");
+    writeFile(path, ("<gpx version=\"1.1\"><trk><name>Creep</name><trkseg>" + track + "</trkseg></trk></gpx>").toUtf8());
+
+    const TachoraRun imported = runTachora(dir.path(), {"import", path});
+    QVERIFY2(imported.status == 0, imported.err.constData());
+    QStringList stored;
+    for (const QVariant &record : recordsIn(routesIn(dir.path())))
+        stored << record.toMap().value("XY").toString();
+    QCOMPARE(stored, (QStringList{"13.0,45.0", "13.0,45.00018", "13.0,45.00036", "13.0,45.00054"}));
 }
 
 void RoutesCommandTest::importRefusesWhatItCannotStore_data()

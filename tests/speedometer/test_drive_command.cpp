@@ -1,5 +1,5 @@
 #include "platform/location/nmea/NmeaDecoder.h"
-#include "speedometer/SpeedReadout.h"
+#include "screenkit/SpeedReadout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/embedded/EmbeddedStorageBackend.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -8,7 +9,8 @@
 #include <QTest>
 
 // The embedded file store: objects stored under names with blanks, "+" and "/", read back
-// through their download address, and names that would leave the store refused.
+// through their download address, and names that would leave the store or objects over its size
+// cap refused.
 class StorageTest : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ private slots:
     void storedObjectsReadBackThroughTheirAddress();
     void putReplacesAnObject();
     void missingObjectsHaveNoAddress();
+    void objectsOverTheCapAreRefused();
     void namesLeavingTheStoreAreRefused_data();
     void namesLeavingTheStoreAreRefused();
     void addressesWithoutABucketAreRefusedByName();
@@ -62,7 +65,9 @@ StorageTest::PutOutcome StorageTest::put(const StorageReference &ref, const QByt
 StorageTest::UrlOutcome StorageTest::downloadUrl(const StorageReference &ref)
 {
     std::optional<UrlOutcome> outcome;
-    ref.downloadURL([&](std::optional<QUrl> url, std::optional<StorageError> error) { outcome = UrlOutcome{url, error}; });
+    ref.downloadURL([&](std::optional<QUrl> url, std::optional<StorageError> error) {
+        outcome = UrlOutcome{url, error};
+    });
     if (!runMainQueueUntil([&] { return outcome.has_value(); }))
         qFatal("download address never came");
     return *outcome;
@@ -119,6 +124,22 @@ void StorageTest::missingObjectsHaveNoAddress()
     QVERIFY(!address.url);
     QCOMPARE(address.error->kind, StorageError::Kind::NotFound);
     QVERIFY(address.error->message.contains("images/none.jpg"));
+}
+
+void StorageTest::objectsOverTheCapAreRefused()
+{
+    const StorageReference ref = Storage::storage()->reference().child("images/large.jpg");
+    const QByteArray atTheCap(EmbeddedStorageBackend::MaxObjectBytes, 'x');
+    QVERIFY(!put(ref, atTheCap).error);
+
+    const PutOutcome stored = put(ref, atTheCap + 'x');
+    QVERIFY(!stored.metadata);
+    QCOMPARE(stored.error->kind, StorageError::Kind::StorageFailure);
+    QVERIFY2(stored.error->message.contains("images/large.jpg"), qPrintable(stored.error->message));
+    // The refused object leaves the stored one as it was.
+    QFile reader(downloadUrl(ref).url->toLocalFile());
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    QCOMPARE(reader.size(), EmbeddedStorageBackend::MaxObjectBytes);
 }
 
 void StorageTest::namesLeavingTheStoreAreRefused_data()

@@ -1,7 +1,7 @@
 #include "ImportCommand.h"
 
 #include "CommandLine.h"
-#include "GpxRouteImport.h"
+#include "screenkit/routegpx/GpxRouteImport.h"
 #include "platform/location/gpx/GpxReader.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/RouteSummary.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/location/SpeedUnits.h"
+
 #include <QDateTime>
 #include <cmath>
 
@@ -7,9 +9,8 @@
 // reading: it would show as a nonsense speed or place a fix before satellite time began.
 namespace ReadingLimits {
 
-inline constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 // Receivers sold to civilians stop reporting above 1 000 knots (the export limit).
-inline constexpr double kMaxSpeedMetresPerSecond = 1000 * kMetresPerSecondPerKnot;
+inline constexpr double kMaxSpeedMetresPerSecond = 1000 * SpeedUnits::MetresPerSecondPerKnot;
 
 // The start of GPS time, 1980-01-06 00:00 UTC: no receiver reports a fix before it.
 inline QDateTime gpsTimeStart()

@@ -2,6 +2,7 @@
 
 #include "NmeaAngle.h"
 #include "NmeaSentence.h"
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/fixes/HorizontalAccuracy.h"
 #include "platform/location/fixes/ReadingLimits.h"
 
@@ -106,7 +107,7 @@ std::optional<NmeaRecord> decodeRmc(const NmeaSentence &sentence)
     // A date that does not read leaves the fix untimed rather than the sentence corrupt.
     record.date = date(sentence.field(8));
     record.coordinate = {*latitude, *longitude};
-    record.speed = *knots < 0 ? -1 : ReadingLimits::speedOrUnknown(*knots * ReadingLimits::kMetresPerSecondPerKnot);
+    record.speed = *knots < 0 ? -1 : ReadingLimits::speedOrUnknown(*knots * SpeedUnits::MetresPerSecondPerKnot);
     record.course = *course;
     return record;
 }

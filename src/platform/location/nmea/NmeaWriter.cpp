@@ -1,12 +1,12 @@
 #include "NmeaWriter.h"
 
 #include "NmeaSentence.h"
+#include "platform/location/SpeedUnits.h"
 #include "platform/location/fixes/HorizontalAccuracy.h"
 
 #include <cmath>
 
 namespace {
-constexpr double kKnotsPerMetrePerSecond = 3600.0 / 1852.0;
 constexpr int kMinuteDecimals = 5;
 constexpr qint64 kMinuteUnits = 100000; // 10^kMinuteDecimals
 constexpr int kSatellitesInUse = 9;
@@ -41,7 +41,7 @@ QByteArray timeOfDay(const QDateTime &utc)
 
 QByteArray rmc(const CLLocation &fix, const QDateTime &utc)
 {
-    const double knots = fix.speed() < 0 ? -1 : fix.speed() * kKnotsPerMetrePerSecond;
+    const double knots = fix.speed() < 0 ? -1 : fix.speed() * SpeedUnits::KnotsPerMetrePerSecond;
     return "GPRMC," + timeOfDay(utc) + ",A," + position(fix.coordinate()) + ',' + figure(knots, 2) + ','
          + figure(fix.course(), 1) + ',' + utc.date().toString(QStringLiteral("ddMMyy")).toLatin1() + ",,,A";
 }

@@ -1,5 +1,7 @@
 #include "DemoDrive.h"
 
+#include "platform/location/SpeedUnits.h"
+
 #include <GeographicLib/Geodesic.hpp>
 #include <QTimeZone>
 #include <algorithm>
@@ -7,7 +9,7 @@
 #include <random>
 
 namespace {
-constexpr double kKmh = 1 / 3.6;                   // metres per second in one km/h
+constexpr double kKmh = SpeedUnits::metresPerSecond(1); // metres per second in one km/h
 constexpr double kAcceleration = 1.8;              // m/s², an unhurried driver
 constexpr double kDeceleration = 2.5;              // m/s², the most the driver brakes
 constexpr double kPlannedDeceleration = 2.0;       // m/s², what the driver plans with, leaving a margin

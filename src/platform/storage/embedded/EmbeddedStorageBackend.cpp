@@ -26,6 +26,11 @@ StorageError notFound(const QString &fullPath)
 
 PutResult writeObject(const QString &filePath, const QString &fullPath, const QByteArray &data)
 {
+    if (data.size() > EmbeddedStorageBackend::MaxObjectBytes)
+        return {std::nullopt,
+                failure(fullPath, QStringLiteral("it is %1 bytes, more than the %2 bytes an object may hold")
+                                      .arg(data.size())
+                                      .arg(EmbeddedStorageBackend::MaxObjectBytes))};
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         return {std::nullopt, failure(fullPath, QStringLiteral("cannot create its folder"))};
     QSaveFile file(filePath);
@@ -37,7 +42,8 @@ PutResult writeObject(const QString &filePath, const QString &fullPath, const QB
 }
 }
 
-EmbeddedStorageBackend::EmbeddedStorageBackend(QString folder) : m_folder(std::move(folder)) {}
+EmbeddedStorageBackend::EmbeddedStorageBackend(QString folder) : m_folder(std::move(folder))
+{}
 
 void EmbeddedStorageBackend::put(const QString &fullPath, const QByteArray &data, MetadataCompletion done)
 {

@@ -1,5 +1,7 @@
 #include "SpeedReadout.h"
 
+#include "platform/location/SpeedUnits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,9 +22,9 @@ namespace SpeedReadout {
 QString speedFigure(double metresPerSecond, bool kilometresPerHour)
 {
     // A speed that is not finite is no speed at all, like a negative one.
-    const double kmh = std::isfinite(metresPerSecond) ? bounded(metresPerSecond * 3.6) : -1;
+    const double kmh = std::isfinite(metresPerSecond) ? bounded(SpeedUnits::kilometresPerHour(metresPerSecond)) : -1;
     long long k = static_cast<long long>(kmh);
-    double mph = kmh / 1.6;
+    double mph = kmh / SpeedUnits::KilometresPerMile;
     if (k >= -300 && k <= 0) {
         k = 0;
         mph = 0;

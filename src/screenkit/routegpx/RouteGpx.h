@@ -16,7 +16,7 @@ namespace RouteGpx {
 // resumed after a stop or a crash, which the records show only by that silence).
 // Times are the recorded local times (to the minute) in UTC; a time that does not read gives a
 // point without one. Speeds go from the route's unit to metres per second by the factors the
-// readout used to make them (3.6 for km/h, 3.6 / 1.6 for mph).
+// readout used to make them (SpeedUnits).
 GpxTrack track(const QList<DrawLine> &points, const QString &unit, const QString &name);
 
 }

@@ -15,6 +15,10 @@ struct PointRecord
     qint64 order = 0;    // 1 for the first point of a recording run
     QString unitCaption; // "km/h" when the caption shows nothing
 
+    // Recorded points lie at least this far from the one recorded before them: the recorder and
+    // the GPX import drop nearer fixes, so standing still writes nothing.
+    static constexpr double MinimumStepMetres = 15;
+
     // The five members "XY", "Speed", "Time", "Order" and "UnitLabel".
     QVariantMap toValue() const;
 

@@ -1,11 +1,11 @@
 #include "RouteGpx.h"
 
+#include "platform/location/SpeedUnits.h"
+
 #include <cstdlib>
 
 namespace {
 
-constexpr double KilometresPerHourPerMetrePerSecond = 3.6;
-constexpr double KilometresPerMile = 1.6;
 // The records do not mark where a recording was resumed (after a stop or a crash): their Order
 // runs on. What shows is the silence between two records, which the export takes as a break in
 // the logging when it is longer than this. A halt that long without moving 15 m breaks the same.
@@ -13,8 +13,8 @@ constexpr qint64 MaxSecondsWithinSegment = 5 * 60;
 
 double metresPerSecond(qint64 speed, const QString &unit)
 {
-    const double kilometresPerHour = unit == QLatin1String("km/h") ? speed : speed * KilometresPerMile;
-    return kilometresPerHour / KilometresPerHourPerMetrePerSecond;
+    const double kilometresPerHour = unit == QLatin1String("km/h") ? speed : speed * SpeedUnits::KilometresPerMile;
+    return SpeedUnits::metresPerSecond(kilometresPerHour);
 }
 
 // `line` has a position.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/location/CLLocation.h"
-#include "speedometer/PointRecord.h"
+#include "screenkit/PointRecord.h"
 
 #include <QList>
 #include <QString>

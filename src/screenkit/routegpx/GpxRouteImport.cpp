@@ -1,8 +1,7 @@
 #include "GpxRouteImport.h"
 
-#include "speedometer/RecordingStep.h"
-#include "speedometer/RouteKey.h"
-#include "speedometer/SpeedReadout.h"
+#include "screenkit/RouteKey.h"
+#include "screenkit/SpeedReadout.h"
 
 GpxRouteImport GpxRouteImport::of(const QList<CLLocation> &fixes, const QString &name, bool kilometresPerHour)
 {
@@ -20,7 +19,7 @@ GpxRouteImport GpxRouteImport::of(const QList<CLLocation> &fixes, const QString 
     const QString unit = kilometresPerHour ? QStringLiteral("km/h") : QStringLiteral("mph");
     std::optional<CLLocation> lastRecorded;
     for (const CLLocation &fix : fixes) {
-        if (lastRecorded && fix.distanceFromLocation(*lastRecorded) < RecordingStep::MinimumStepMetres)
+        if (lastRecorded && fix.distanceFromLocation(*lastRecorded) < PointRecord::MinimumStepMetres)
             continue;
         lastRecorded = fix;
         route.records.append({fix.coordinate(), SpeedReadout::speedFigure(fix.speed(), kilometresPerHour),
