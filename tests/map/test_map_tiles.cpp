@@ -204,6 +204,7 @@ private slots:
         loader.request({key}, layer);
         QVERIFY(runMainQueueUntil([&] { return loader.downloader().startedCount() == 1 && loader.downloader().isIdle(); }));
         QCOMPARE(mayAnswer.size(), 0);
+        QVERIFY(loader.downloader().isOffline());
 
         TileServerStub server(port);
         server.tiles.insert("/1/1/0.png", pngOf(Qt::green));
@@ -211,6 +212,7 @@ private slots:
         loader.request({key}, layer);
         QVERIFY(runMainQueueUntil([&] { return !loader.tile(key).isNull(); }));
         QCOMPARE(server.requests.size(), 1);
+        QVERIFY(!loader.downloader().isOffline());
     }
 
     // An expired tile is drawn at once and revalidated behind the scenes with the validators it

@@ -4,11 +4,13 @@
 #include "MapBackdrop.h"
 #include "MapLineLayer.h"
 #include "MapMarkerLayer.h"
+#include "MapOrnaments.h"
 #include "TileCoverage.h"
 #include "TilePainter.h"
 #include "TileSource.h"
 #include "basemap/BasemapPainter.h"
 #include "basemap/OfflineBasemap.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataDirectory.h"
 
 #include <QPainter>
@@ -32,6 +34,7 @@ MapItem::MapItem(QQuickItem *parent)
     setOpaquePainting(true);
     connect(&m_tiles, &TileLoader::tileLoaded, this, [this] { update(); });
     connect(&m_tiles, &TileLoader::serverMayAnswerAgain, this, &MapItem::requestVisibleTiles);
+    connect(&m_tiles.downloader(), &TileDownloader::offlineChanged, this, [this] { update(); });
     connect(&TileSource::shared(), &TileSource::changed, this, &MapItem::showChangedRegion);
     connect(&OfflineBasemap::shared(), &OfflineBasemap::loaded, this, &MapItem::showChangedRegion);
     OfflineBasemap::shared().load();
@@ -67,6 +70,8 @@ void MapItem::paint(QPainter *painter)
     paintGround(painter, viewport, m_mapView->mapType());
     const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
     TilePainter::paint(painter, viewport, TileCoverage::tilesForViewport(viewport, layer), m_tiles);
+    if (m_tiles.downloader().isOffline())
+        MapOrnaments::paintNotice(painter, viewport, localized(QStringLiteral("Map tiles unavailable: offline")));
 }
 
 // The offline basemap once it is read; until then, or without one, the plain grid.

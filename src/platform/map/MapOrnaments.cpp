@@ -50,6 +50,25 @@ void paintCompass(QPainter *painter, const MapViewport &viewport)
     painter->restore();
 }
 
+void paintNotice(QPainter *painter, const MapViewport &viewport, const QString &notice)
+{
+    constexpr double pixelSize = 13, padding = 8, top = 70;
+    QFont font = painter->font();
+    font.setPixelSize(int(pixelSize));
+    const QFontMetricsF metrics(font);
+    const QSizeF box(metrics.horizontalAdvance(notice) + 2 * padding, metrics.height() + padding);
+    const QRectF pill(QPointF((viewport.size().width() - box.width()) / 2, top), box);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(font);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(30, 30, 30, 200));
+    painter->drawRoundedRect(pill, box.height() / 2, box.height() / 2);
+    painter->setPen(Qt::white);
+    painter->drawText(pill, Qt::AlignCenter, notice);
+    painter->restore();
+}
+
 void paintAttribution(QPainter *painter, const MapViewport &viewport, const QString &attribution)
 {
     if (attribution.isEmpty())

@@ -11,4 +11,6 @@ namespace MapOrnaments {
 void paintCompass(QPainter *painter, const MapViewport &viewport);
 // The tile layer's credit in the bottom right corner, as its licence asks.
 void paintAttribution(QPainter *painter, const MapViewport &viewport, const QString &attribution);
+// A short notice about the map itself (tiles that cannot load), centred near its top edge.
+void paintNotice(QPainter *painter, const MapViewport &viewport, const QString &notice);
 }

@@ -107,6 +107,7 @@ void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request)
         reportOnce(host, reply->errorString());
         rest(host);
     }
+    setOffline(!status.isValid() && reply->error() != QNetworkReply::NoError);
     // Frees the connection for this downloader's queue and every other map's.
     TileHostConnections::shared().release(host);
 }
@@ -128,6 +129,14 @@ bool TileDownloader::isResting(const QString &host) const
 {
     const auto rest = m_restingHosts.constFind(host);
     return rest != m_restingHosts.cend() && !rest->hasExpired();
+}
+
+void TileDownloader::setOffline(bool offline)
+{
+    if (offline == m_offline)
+        return;
+    m_offline = offline;
+    emit offlineChanged();
 }
 
 void TileDownloader::reportOnce(const QString &host, const QString &problem) const

@@ -49,6 +49,9 @@ public:
     void add(const TileRequest &request);
     int startedCount() const { return m_startedCount; }
     bool isIdle() const { return m_running.isEmpty() && m_queue.isEmpty(); }
+    // The last request reached no server (no network, or the host does not answer); any answer,
+    // a refusal included, ends that.
+    bool isOffline() const { return m_offline; }
 
 signals:
     void downloaded(const TileKey &key, const QByteArray &data, const TileFreshness &freshness);
@@ -58,6 +61,7 @@ signals:
     void hostRested();
     // The server answered with an error; the tile is not worth asking for again.
     void refused(const TileKey &key);
+    void offlineChanged();
 
 private:
     bool isQueuedOrRunning(const TileKey &key) const;
@@ -68,6 +72,7 @@ private:
     void rest(const QString &host);
     bool isResting(const QString &host) const;
     void reportOnce(const QString &host, const QString &problem) const;
+    void setOffline(bool offline);
 
     QByteArray m_userAgent;
     int m_hostRestMilliseconds;
@@ -76,4 +81,5 @@ private:
     QHash<TileKey, QString> m_running; // and the host each is asked of
     QHash<QString, QDeadlineTimer> m_restingHosts;
     int m_startedCount = 0;
+    bool m_offline = false;
 };
