@@ -57,6 +57,8 @@ WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
     m_view->setTitle(QStringLiteral("Tachora"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(window->size().toSize());
+    // The smallest window in which every screen lays out without one control over another.
+    m_view->setMinimumSize(QSize(360, 560));
     m_view->setColor(Qt::black);
     m_view->setInitialProperties({{QStringLiteral("uiWindow"), QVariant::fromValue<QObject *>(window)}});
     m_view->setSource(QUrl(QStringLiteral("qrc:/ui/Root.qml")));
