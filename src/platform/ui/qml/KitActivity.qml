@@ -4,6 +4,8 @@ import Tachora.UI
 // A spinning activity indicator: eight fading spokes.
 KitView {
     id: root
+    accessibleRole: Accessible.ProgressBar
+    accessibleName: view && view.accessibilityLabel !== "" ? view.accessibilityLabel : Assets.localized("Loading")
     Item {
         id: spinner
         readonly property real size: root.view && root.view.large ? 37 : 20

@@ -3,8 +3,13 @@ import Tachora.UI
 
 KitView {
     id: root
+    // The label itself is the text a screen reader meets, so that a view's own name (the speed
+    // figure's, with its unit) is said instead of the drawn text.
+    accessibleName: !view ? "" : (view.accessibilityLabel !== "" ? view.accessibilityLabel : view.text)
+    accessibleRole: Accessible.StaticText
     Text {
         anchors.fill: parent
+        Accessible.ignored: true
         text: root.view ? root.view.text : ""
         color: root.view ? root.view.textColor : Assets.color("plainTextColor")
         font.family: root.view ? root.view.fontFamily : "Rubik"
