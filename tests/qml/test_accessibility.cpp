@@ -1,11 +1,13 @@
 #include "app/AppContainer.h"
+#include "routes/RouteArchiveFixture.h"
+#include "routes/RouteListBuilder.h"
+#include "routes/RouteListViewController.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/WindowRenderer.h"
 #include "speedometer/MapViewController.h"
-#include "support/LaunchedApp.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -47,6 +49,17 @@ QStringList unnamedControls(QWindow *window)
     return unnamed;
 }
 
+// The names of the shown nodes of `role`.
+QStringList namesOf(QWindow *window, QAccessible::Role role)
+{
+    QStringList names;
+    walk(QAccessible::queryAccessibleInterface(window), [&names, role](QAccessibleInterface *node) {
+        if (node->role() == role)
+            names << node->text(QAccessible::Name);
+    });
+    return names;
+}
+
 // The accessible node of the renderer that draws `view`.
 QAccessibleInterface *nodeDrawing(QWindow *window, const QObject *view)
 {
@@ -69,11 +82,12 @@ private slots:
     void initTestCase();
     void everyControlOfEverySceneIsNamed();
     void speedFigureIsNamedWithItsUnit();
+    void routeRowsAreNamedByWhatTheyShow();
 
 private:
     QWindow *window() const { return m_renderer->view(); }
 
-    LaunchedApp m_app;
+    RouteArchiveFixture m_app;
     std::unique_ptr<WindowRenderer> m_renderer;
 };
 
@@ -107,13 +121,28 @@ void AccessibilityTest::everyControlOfEverySceneIsNamed()
 
 void AccessibilityTest::speedFigureIsNamedWithItsUnit()
 {
-    MapViewController *map = m_app.map;
+    MapViewController *map = m_app.app.map;
     QAccessibleInterface *figure = nodeDrawing(window(), map->speedNewlabelValue);
     QVERIFY(figure);
     QCOMPARE(figure->role(), QAccessible::StaticText);
     const QString name = figure->text(QAccessible::Name);
     QVERIFY2(name.startsWith(map->speedNewlabelValue->text()), qPrintable(name));
     QVERIFY2(!map->speedUnitLabel->text().isEmpty() && name.endsWith(map->speedUnitLabel->text()), qPrintable(name));
+}
+
+// A row is one stop for a screen reader: its caption, the route's name and its figures at once.
+void AccessibilityTest::routeRowsAreNamedByWhatTheyShow()
+{
+    const QVariantMap fix{{"Order", 1}, {"Speed", "10"}, {"Time", "14.06.2024 08:15"}, {"XY", "29.0,41.0"}, {"UnitLabel", "km/h"}};
+    QVERIFY(RouteArchiveFixture::storeRoutes(QVariantMap{{"1718352000-Lakeside", QVariantMap{{"p1", fix}}}}));
+    RouteListViewController *list = RouteListBuilder::make();
+    QVERIFY(m_app.show(list));
+    runMainQueueFor(450);
+    const QStringList rows = namesOf(window(), QAccessible::ListItem);
+    m_app.popToMap();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.constFirst().contains(QStringLiteral("Lakeside")) && rows.constFirst().contains(QStringLiteral("km")),
+             qPrintable(rows.constFirst()));
 }
 
 QTEST_MAIN(AccessibilityTest)
