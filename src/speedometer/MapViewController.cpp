@@ -143,7 +143,6 @@ void MapViewController::setupUI()
     applyDisplayMode();
     styleControls();
     topStackView->addGestureRecognizer(new UITapGestureRecognizer([this](UIGestureRecognizer *) { kmhmphClicked(); }));
-    topStackView->setAccessibilityLabel(localized(QStringLiteral("Change the speed unit")));
     connectActions();
 }
 
@@ -201,12 +200,16 @@ void MapViewController::setUnitCaption()
 }
 
 // The figure is named with its unit, "42 km/h", as a screen reader should say it; how often
-// the name follows the figure is up to SpokenSpeed.
+// the name follows the figure is up to SpokenSpeed. The panel around it, which changes the unit
+// when tapped, carries the figure too: a screen reader speaks the new name of the control that
+// has the focus, so a user who keeps the focus there hears the speed as it changes.
 void MapViewController::nameSpeedFigure()
 {
     const auto name = m_spokenSpeed.nameFor(speedNewlabelValue->text(), speedUnitLabel->text(), SpokenSpeed::Clock::now());
-    if (name)
-        speedNewlabelValue->setAccessibilityLabel(*name);
+    if (!name)
+        return;
+    speedNewlabelValue->setAccessibilityLabel(*name);
+    topStackView->setAccessibilityLabel(localized(QStringLiteral("%1, change the speed unit")).arg(*name));
 }
 
 void MapViewController::kmhmphClicked()

@@ -5,6 +5,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIStackView.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/WindowRenderer.h"
 #include "speedometer/MapViewController.h"
@@ -128,6 +129,11 @@ void AccessibilityTest::speedFigureIsNamedWithItsUnit()
     const QString name = figure->text(QAccessible::Name);
     QVERIFY2(name.startsWith(map->speedNewlabelValue->text()), qPrintable(name));
     QVERIFY2(!map->speedUnitLabel->text().isEmpty() && name.endsWith(map->speedUnitLabel->text()), qPrintable(name));
+    // The control that holds the focus around it says it too, since a reader speaks its changes.
+    QAccessibleInterface *panel = nodeDrawing(window(), map->topStackView);
+    QVERIFY(panel);
+    QCOMPARE(panel->role(), QAccessible::Button);
+    QVERIFY2(panel->text(QAccessible::Name).startsWith(name), qPrintable(panel->text(QAccessible::Name)));
 }
 
 // A row is one stop for a screen reader: its caption, the route's name and its figures at once.
