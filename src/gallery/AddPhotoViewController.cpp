@@ -65,7 +65,10 @@ void AddPhotoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle(localized(QStringLiteral("Add Photo")));
-    imageTitleLabel->setText(localized(QStringLiteral("What is this and where?")));
+    // The question above the field names it for a screen reader too.
+    const QString question = localized(QStringLiteral("What is this and where?"));
+    imageTitleLabel->setText(question);
+    imageDescTextFiled->setAccessibilityLabel(question);
     setupNavigationBar(QStringLiteral("ic_backArrow"), NavigationButtonKind::Back, QString());
     Q_ASSERT(viewModel);
     ref = Database::databaseWithURL(databaseURL)->reference();

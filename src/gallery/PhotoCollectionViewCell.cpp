@@ -1,5 +1,6 @@
 #include "PhotoCollectionViewCell.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/media/images/WebImage.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIImageView.h"
@@ -31,6 +32,7 @@ PhotoCollectionViewCell::PhotoCollectionViewCell(QObject *parent)
     setShadowOffset({0, 5});
     photoImageView->setContentMode(UIImageView::ScaleAspectFill);
     photoImageView->setClipsToBounds(true);
+    photoImageView->setAccessibilityLabel(localized(QStringLiteral("Photo")));
     examDesc->setFont(UIFont::named(QStringLiteral("Rubik-Regular"), 14));
     examDesc->setTextColor(QColor(29, 25, 55));
     examDesc->setNumberOfLines(0);

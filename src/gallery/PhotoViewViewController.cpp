@@ -43,6 +43,7 @@ PhotoViewViewController::PhotoViewViewController(QObject *parent)
     collectionView->setSpacing(16);
     collectionView->registerCell(PhotoCollectionViewCell::ReuseIdentifier, [] { return new PhotoCollectionViewCell; });
     addButton->setImage(QStringLiteral("ic_add"));
+    addButton->setAccessibilityLabel(localized(QStringLiteral("Add photo")));
     addButton->setBackgroundColor(darkColor());
     addButton->setCornerRadius(28);
     addButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { askPrayer(); });
@@ -139,6 +140,7 @@ void PhotoViewViewController::didSelectItem(UICollectionView *, int item)
     fullscreen->setBackgroundColor(Qt::black);
     fullscreen->setContentMode(UIImageView::ScaleAspectFit);
     fullscreen->setUserInteractionEnabled(true);
+    fullscreen->setAccessibilityLabel(localized(QStringLiteral("Close the photo")));
     fullscreen->addGestureRecognizer(
         new UITapGestureRecognizer([this](UIGestureRecognizer *sender) { dismissFullscreenImage(sender); }, fullscreen));
     view()->addSubview(fullscreen);

@@ -47,6 +47,8 @@ WalkthroughViewController::WalkthroughViewController(QObject *parent)
     // The storyboard's connections.
     nextButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { nextPage(); });
     prevButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { prevPage(); });
+    // The scene gives it only a back arrow.
+    prevButton->setAccessibilityLabel(localized(QStringLiteral("Back")));
     closeButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { close(); });
 }
 

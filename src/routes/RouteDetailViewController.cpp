@@ -82,7 +82,9 @@ RouteDetailViewController::RouteDetailViewController(QObject *parent)
     totalDistanceUnitLabel->setText(QStringLiteral("km"));
     totalTimeUnitLabel->setText(QStringLiteral("hh:mm"));
     backButton->setImage(QStringLiteral("ic_backArrow"));
+    backButton->setAccessibilityLabel(localized(QStringLiteral("Back")));
     shareButton->setImage(QStringLiteral("ic_share"));
+    shareButton->setAccessibilityLabel(localized(QStringLiteral("Share")));
     backButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { backButtonTapped(); });
     shareButton->addTarget(UIControl::Event::TouchUpInside, [this](UIControl *) { shareButtonTapped(); });
 }

@@ -94,15 +94,20 @@ MapViewController::MapViewController(QObject *parent)
     sourceStatusLabel->setNumberOfLines(0);
     sourceStatusLabel->setHidden(true);
     mainStackView->setAxis(UIStackView::Vertical);
-    fullScreenButton->setImage(QStringLiteral("ic_full"));
-    fullScreenButton1->setImage(QStringLiteral("ic_full"));
+    showModeToggle(QStringLiteral("ic_full"), QStringLiteral("Full screen"));
     basemapButton->setImage(QStringLiteral("ic_basemap"));
+    basemapButton->setAccessibilityLabel(localized(QStringLiteral("Map type")));
     locationButton->setImage(QStringLiteral("ic_locateMe"));
+    locationButton->setAccessibilityLabel(localized(QStringLiteral("Show my position")));
     recordButton->setImage(QStringLiteral("ic_start"));
     archiveButton->setImage(QStringLiteral("ic_archive"));
+    archiveButton->setAccessibilityLabel(localized(QStringLiteral("Routes")));
     menuButton->setImage(QStringLiteral("ic_app_menu"));
+    menuButton->setAccessibilityLabel(localized(QStringLiteral("Menu")));
     photoButton->setImage(QStringLiteral("ic_photo"));
+    photoButton->setAccessibilityLabel(localized(QStringLiteral("Photos")));
     gpsImageView->setImage(QStringLiteral("ic_gpsFull"));
+    gpsImageView->setAccessibilityLabel(localized(QStringLiteral("GPS signal")));
 }
 
 MapViewController::~MapViewController()
@@ -187,10 +192,24 @@ void MapViewController::setUnitCaption()
     UserDefaults &defaults = UserDefaults::standard();
     if (defaults.contains(UnitKey)) {
         speedUnitLabel->setText(defaults.string(UnitKey).value_or(QString()));
-        return;
+    } else {
+        speedUnitLabel->setText(Kmh);
+        defaults.setString(UnitKey, Kmh);
     }
-    speedUnitLabel->setText(Kmh);
-    defaults.setString(UnitKey, Kmh);
+    nameSpeedFigure();
+}
+
+// The figure is named with its unit, "42 km/h", as a screen reader should say it; how often
+// the name follows the figure is up to SpokenSpeed. The panel around it, which changes the unit
+// when tapped, carries the figure too: a screen reader speaks the new name of the control that
+// has the focus, so a user who keeps the focus there hears the speed as it changes.
+void MapViewController::nameSpeedFigure()
+{
+    const auto name = m_spokenSpeed.nameFor(speedNewlabelValue->text(), speedUnitLabel->text(), SpokenSpeed::Clock::now());
+    if (!name)
+        return;
+    speedNewlabelValue->setAccessibilityLabel(*name);
+    topStackView->setAccessibilityLabel(localized(QStringLiteral("%1, change the speed unit")).arg(*name));
 }
 
 void MapViewController::kmhmphClicked()
@@ -214,6 +233,7 @@ void MapViewController::locationManagerDidUpdateLocations(CLLocationManager *, c
     gpsImageView->setImage(SpeedReadout::accuracyImageName(latest ? latest->horizontalAccuracy() : 0));
     speedNewlabelValue->setTextColor(QColor::fromRgbF(0, 1, 0, 1));
     speedNewlabelValue->setText(SpeedReadout::speedFigure(latest ? latest->speed() : 0, unitIsKmh()));
+    nameSpeedFigure();
     if (m_recorder->isRecording())
         runRecordingStep(locations);
     else
@@ -254,21 +274,27 @@ void MapViewController::fullButtonTapped()
 {
     const std::optional<QString> mode = UserDefaults::standard().string(ModeKey);
     QString newMode;
-    QString image;
     if (mode == MapScreen) {
         newMode = SpeedScreen;
-        image = QStringLiteral("ic_min");
+        showModeToggle(QStringLiteral("ic_min"), QStringLiteral("Show the map"));
     } else if (mode == SpeedScreen) {
         newMode = MapScreen;
-        image = QStringLiteral("ic_full");
+        showModeToggle(QStringLiteral("ic_full"), QStringLiteral("Full screen"));
     } else {
         applyDisplayMode();
         return;
     }
-    fullScreenButton->setImage(image);
-    fullScreenButton1->setImage(image);
     UserDefaults::standard().setString(ModeKey, newMode);
     applyDisplayMode();
+}
+
+// Both full-screen buttons (over the map, and alone on the speed panel) show what a tap does.
+void MapViewController::showModeToggle(const QString &image, const QString &labelKey)
+{
+    for (UIButton *button : {fullScreenButton, fullScreenButton1}) {
+        button->setImage(image);
+        button->setAccessibilityLabel(localized(labelKey));
+    }
 }
 
 void MapViewController::basemapButtonTapped()
@@ -354,6 +380,7 @@ void MapViewController::showRecordingControls(bool recording)
     timeView->setHidden(!recording);
     gpsView->setHidden(!recording);
     recordButton->setImage(recording ? QStringLiteral("ic_stop") : QStringLiteral("ic_start"));
+    recordButton->setAccessibilityLabel(localized(recording ? QStringLiteral("Stop recording") : QStringLiteral("Start recording")));
 }
 
 // Cancel only closes the dialog; Ok checks the name before anything starts. A refused name

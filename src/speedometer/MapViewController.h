@@ -3,6 +3,7 @@
 #include "MapViewModel.h"
 #include "MapScreens.h"
 #include "RouteRecorder.h"
+#include "SpokenSpeed.h"
 #include "screenkit/BaseViewController.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/CLLocationManagerDelegate.h"
@@ -92,7 +93,9 @@ private:
     void setupLocationManager();
     void connectActions();
     void setUnitCaption();
+    void nameSpeedFigure();
     void applyDisplayMode();
+    void showModeToggle(const QString &image, const QString &labelKey);
     void showSourceStatus();
     void styleControls();
     void askForReview();
@@ -111,6 +114,7 @@ private:
     void drawSegment(const RecordingStep::Segment &segment);
 
     RouteRecorder *m_recorder = nullptr;
+    SpokenSpeed m_spokenSpeed;
     // The recording's line on the map (owned by the map view) and where it ends: a segment that
     // starts there extends it; any other starts a new line.
     MKPolyline *liveLine = nullptr;

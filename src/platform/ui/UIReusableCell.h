@@ -14,6 +14,7 @@ class UIReusableCell : public UIView
     Q_PROPERTY(QString reuseIdentifier READ reuseIdentifier CONSTANT)
     Q_PROPERTY(QUrl sceneUrl READ sceneUrl CONSTANT)
     Q_PROPERTY(QObject *outlets READ outlets CONSTANT)
+    Q_PROPERTY(QString spokenText READ spokenText NOTIFY spokenTextChanged)
 
 public:
     explicit UIReusableCell(QString reuseIdentifier, QUrl sceneUrl = {}, QObject *parent = nullptr);
@@ -21,12 +22,20 @@ public:
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     QUrl sceneUrl() const { return m_sceneUrl; }
     QQmlPropertyMap *outlets() const { return m_outlets; }
+    // What a screen reader says for the whole cell: its accessibility label or, without one,
+    // what its shown outlets say (their labels, a label's text), in the order they were made.
+    QString spokenText() const;
+
+signals:
+    void spokenTextChanged();
 
 protected:
     template<typename View>
     View *outlet(const QString &name)
     {
-        return makeOutlet<View>(m_outlets, this, name);
+        View *view = makeOutlet<View>(m_outlets, this, name);
+        connect(view, &UIView::changed, this, &UIReusableCell::spokenTextChanged);
+        return view;
     }
 
 private:

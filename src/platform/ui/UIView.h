@@ -37,6 +37,7 @@ class UIView : public QObject
     Q_PROPERTY(QVariantList subviewsBehindScene READ subviewsBehindScene NOTIFY subviewsChanged)
     Q_PROPERTY(QVariantList subviewsOverScene READ subviewsOverScene NOTIFY subviewsChanged)
     Q_PROPERTY(bool tappable READ isTappable NOTIFY changed)
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel WRITE setAccessibilityLabel NOTIFY changed)
 
 public:
     explicit UIView(QObject *parent = nullptr);
@@ -73,6 +74,10 @@ public:
     void setShadowRadius(double radius) { assign(m_shadowRadius, radius); }
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { assign(m_userInteractionEnabled, enabled); }
+    // What a screen reader says for the view; the renderers fall back on its title or text.
+    // Views that show only an image need one.
+    QString accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(const QString &label) { assign(m_accessibilityLabel, label); }
 
     // Subviews added in code, drawn on top of what the scene lays out, in the order added.
     void addSubview(UIView *view);
@@ -137,6 +142,7 @@ private:
     QSizeF m_shadowOffset = {0, -3};
     double m_shadowRadius = 3;
     bool m_userInteractionEnabled = true;
+    QString m_accessibilityLabel;
     UIView *m_superview = nullptr;
     std::optional<QMarginsF> m_pinnedInsets;
     QList<UIView *> m_subviews;

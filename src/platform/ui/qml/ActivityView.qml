@@ -53,6 +53,10 @@ Rectangle {
                             root.controller.userDidChoose(modelData)
                     }
                     activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Assets.localized(modelData)
+                    Accessible.focusable: true
+                    Accessible.onPressAction: row.choose()
                     Keys.onPressed: (event) => {
                         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                             row.choose()

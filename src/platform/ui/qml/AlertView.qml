@@ -69,6 +69,10 @@ Rectangle {
                         height: 44
                         color: tap.pressed ? Assets.color("dialogPressedColor") : "transparent"
                         activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.title
+                        Accessible.focusable: true
+                        Accessible.onPressAction: root.controller.userDidTapAction(index)
                         Keys.onPressed: (event) => {
                             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                                 root.controller.userDidTapAction(index)

@@ -8,6 +8,9 @@ KitView {
     readonly property real progress: root.view ? root.view.progress : -1
     readonly property bool animating: root.view ? root.view.animating : false
     readonly property color tint: root.view ? root.view.color : Assets.color("indicatorColor")
+    accessibleRole: Accessible.ProgressBar
+    accessibleName: view && view.accessibilityLabel !== "" ? view.accessibilityLabel
+                    : progress >= 0 ? Math.floor(Math.min(1, progress) * 100) + " %" : Assets.localized("Loading")
     Item {
         id: spinner
         readonly property real size: root.view && root.view.large ? 37 : 20
@@ -64,8 +67,7 @@ KitView {
             color: root.tint
             font.pixelSize: 13
             font.bold: true
-            Accessible.role: Accessible.ProgressBar
-            Accessible.name: text
+            Accessible.ignored: true
         }
     }
 }

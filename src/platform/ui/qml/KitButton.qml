@@ -3,6 +3,8 @@ import Tachora.UI
 
 KitView {
     id: root
+    accessibleName: !view ? "" : (view.accessibilityLabel !== "" ? view.accessibilityLabel : view.title)
+    accessibleRole: Accessible.Button
     Image {
         id: icon
         anchors.centerIn: parent
@@ -15,6 +17,7 @@ KitView {
     }
     Text {
         anchors.fill: parent
+        Accessible.ignored: true
         visible: root.view && root.view.title !== "" && !icon.visible
         text: root.view ? root.view.title : ""
         color: root.view ? root.view.titleColor : Assets.color("plainTextColor")

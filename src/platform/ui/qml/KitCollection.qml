@@ -3,6 +3,7 @@ import QtQuick
 // A grid of reusable cells, sized by the collection's flow layout, over its background view.
 KitView {
     id: root
+    accessibleRole: Accessible.List
     KitAny {
         anchors.fill: parent
         view: root.view ? root.view.backgroundView : null
@@ -36,6 +37,10 @@ KitView {
             }
             TapHandler { onTapped: root.view.userDidSelect(item.index) }
             activeFocusOnTab: true
+            Accessible.role: Accessible.ListItem
+            Accessible.name: cell ? cell.spokenText : ""
+            Accessible.focusable: true
+            Accessible.onPressAction: root.view.userDidSelect(item.index)
             onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(index, GridView.Contain)
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {

@@ -5,6 +5,7 @@ import Tachora.UI
 // which fades in (and the asset out) when it arrives.
 KitView {
     id: root
+    accessibleRole: keyboardControl ? Accessible.Button : Accessible.Graphic
     readonly property bool hasPicture: root.view ? root.view.hasPicture : false
     readonly property int fadeMs: root.view ? root.view.pictureFadeSeconds * 1000 : 0
     Image {

@@ -6,8 +6,13 @@ KitView {
     // How much larger than the view's font the scene draws the text (a figure that grows with
     // the screen); the text still shrinks to fit its box.
     property real fontScale: 1
+    // The label itself is the text a screen reader meets, so that a view's own name (the speed
+    // figure's, with its unit) is said instead of the drawn text.
+    accessibleName: !view ? "" : (view.accessibilityLabel !== "" ? view.accessibilityLabel : view.text)
+    accessibleRole: Accessible.StaticText
     Text {
         anchors.fill: parent
+        Accessible.ignored: true
         text: root.view ? root.view.text : ""
         color: root.view ? root.view.textColor : Assets.color("plainTextColor")
         font.family: root.view ? root.view.fontFamily : "Rubik"

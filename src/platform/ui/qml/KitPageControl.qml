@@ -4,6 +4,9 @@ import Tachora.UI
 // Page dots; a tap beside the current dot moves one page towards the tap.
 KitView {
     id: root
+    accessibleRole: Accessible.Indicator
+    accessibleName: !view || view.numberOfPages === 0 ? ""
+                    : Assets.localized("Page %1 of %2").arg(view.currentPage + 1).arg(view.numberOfPages)
     Row {
         id: dots
         anchors.centerIn: parent

@@ -3,6 +3,7 @@ import Tachora.UI
 
 KitView {
     id: root
+    accessibleRole: Accessible.Grouping
     Rectangle {
         anchors.fill: parent
         radius: 8
@@ -25,12 +26,20 @@ KitView {
                         }
                     }
                     KitFocusRing { anchors.fill: parent; shown: segment.activeFocus; radius: 7 }
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData
+                    Accessible.checkable: true
+                    Accessible.checked: index === root.view.selectedSegmentIndex
+                    Accessible.focusable: true
+                    Accessible.onPressAction: root.view.userSelect(index)
+                    Accessible.onToggleAction: root.view.userSelect(index)
                     width: parent.width / Math.max(1, root.view.titles.length)
                     height: parent.height
                     radius: 7
                     color: index === root.view.selectedSegmentIndex ? root.view.selectedSegmentTintColor : "transparent"
                     Text {
                         anchors.centerIn: parent
+                        Accessible.ignored: true
                         text: modelData
                         color: index === root.view.selectedSegmentIndex ? root.view.selectedTitleColor : root.view.titleColor
                         font.family: "Rubik"

@@ -5,6 +5,7 @@ import Tachora.UI
 // swipe left (or right-click) to reveal Delete for editable rows.
 KitView {
     id: root
+    accessibleRole: Accessible.List
     Item {
         anchors.fill: parent
         KitAny {
@@ -30,6 +31,10 @@ KitView {
             height: root.view ? root.view.heightAt(index) : 44
             // Rows are reached with Tab and selected with Enter or Space.
             activeFocusOnTab: true
+            Accessible.role: Accessible.ListItem
+            Accessible.name: cell ? cell.spokenText : ""
+            Accessible.focusable: true
+            Accessible.onPressAction: root.view.userDidSelect(row.index)
             onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
@@ -45,7 +50,10 @@ KitView {
                 width: 88
                 color: Assets.color("deleteActionColor")
                 visible: content.x < 0
-                Text { anchors.centerIn: parent; text: root.view ? root.view.deleteTitleAt(row.index) : ""; color: Assets.color("plainTextColor"); font.family: "Rubik"; font.pixelSize: 16 }
+                Accessible.role: Accessible.Button
+                Accessible.name: root.view ? root.view.deleteTitleAt(row.index) : ""
+                Accessible.onPressAction: { content.x = 0; root.view.userDidDelete(row.index) }
+                Text { anchors.centerIn: parent; Accessible.ignored: true; text: root.view ? root.view.deleteTitleAt(row.index) : ""; color: Assets.color("plainTextColor"); font.family: "Rubik"; font.pixelSize: 16 }
                 TapHandler { onTapped: { content.x = 0; root.view.userDidDelete(row.index) } }
             }
             Item {

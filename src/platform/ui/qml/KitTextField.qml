@@ -6,6 +6,7 @@ import Tachora.UI
 // selects, so it works; Enter is left to the screen (an alert takes its preferred action).
 KitView {
     id: root
+    accessibleName: ""
     Rectangle { anchors.fill: parent; color: Assets.color("fieldBackgroundColor"); radius: 6; border.color: Assets.color("fieldBorderColor") }
     TextInput {
         id: input
@@ -21,6 +22,8 @@ KitView {
         clip: true
         text: root.view ? root.view.text : ""
         onTextEdited: if (root.view) root.view.text = text
+        // The input is what a screen reader edits; the view around it stays unnamed.
+        Accessible.name: !root.view ? "" : (root.view.accessibilityLabel !== "" ? root.view.accessibilityLabel : root.view.placeholder)
         activeFocusOnTab: true
         function isEditShortcut(event) {
             return event.matches(StandardKey.Paste) || event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)
@@ -45,6 +48,7 @@ KitView {
         anchors.fill: input
         verticalAlignment: Text.AlignVCenter
         visible: input.text === ""
+        Accessible.ignored: true
         text: root.view ? root.view.placeholder : ""
         color: Assets.color("placeholderTextColor")
         font: input.font

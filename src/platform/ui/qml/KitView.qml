@@ -65,6 +65,15 @@ Item {
             view.rendererDidTap()
     }
     activeFocusOnTab: keyboardControl
+
+    // What a screen reader calls the view and what it says it is. The renderers refine both:
+    // a label is text named by its text, a button is named by its title.
+    property string accessibleName: view ? view.accessibilityLabel : ""
+    property int accessibleRole: keyboardControl ? Accessible.Button : Accessible.Pane
+    Accessible.role: accessibleRole
+    Accessible.name: accessibleName
+    Accessible.focusable: keyboardControl
+    Accessible.onPressAction: if (keyboardControl) activate()
     Keys.onPressed: (event) => {
         if (keyboardControl && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
             && !(event.modifiers & (Qt.AltModifier | Qt.ControlModifier))) {

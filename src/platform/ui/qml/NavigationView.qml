@@ -67,12 +67,17 @@ Item {
             Text {
                 anchors.centerIn: parent
                 visible: left.item === null
+                Accessible.ignored: true
                 text: "‹"
                 color: root.appearance ? root.appearance.tintColor : Assets.color("plainTextColor")
                 font.pixelSize: 34
             }
             function activate() { left.item ? left.item.tap() : root.controller.userDidPop() }
             activeFocusOnTab: visible
+            Accessible.role: Accessible.Button
+            Accessible.name: left.item && left.item.title !== "" ? left.item.title : Assets.localized("Back")
+            Accessible.focusable: visible
+            Accessible.onPressAction: left.activate()
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                     left.activate()
