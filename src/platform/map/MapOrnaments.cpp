@@ -52,7 +52,7 @@ void paintCompass(QPainter *painter, const MapViewport &viewport)
 
 void paintNotice(QPainter *painter, const MapViewport &viewport, const QString &notice)
 {
-    constexpr double pixelSize = 13, padding = 8, top = 70;
+    constexpr double pixelSize = 13, padding = 8, top = 16;
     QFont font = painter->font();
     font.setPixelSize(int(pixelSize));
     const QFontMetricsF metrics(font);

@@ -11,6 +11,7 @@ namespace MapOrnaments {
 void paintCompass(QPainter *painter, const MapViewport &viewport);
 // The tile layer's credit in the bottom right corner, as its licence asks.
 void paintAttribution(QPainter *painter, const MapViewport &viewport, const QString &attribution);
-// A short notice about the map itself (tiles that cannot load), centred near its top edge.
+// A short notice about the map itself (tiles that cannot load), centred at its top edge: between
+// the buttons that stand in the top corners, above the room a framed route keeps free.
 void paintNotice(QPainter *painter, const MapViewport &viewport, const QString &notice);
 }
