@@ -91,7 +91,8 @@ void RouteListViewController::listRoutes(QMap<QString, RouteSummary> stored)
 {
     if (!Database::database()->readsChildrenOnDemand()
         && UserDefaults::standard().string(DefaultsKeys::RoutesSummarised) == InstallKey::value()) {
-        showRoutes(stored.keys(), {}, std::move(stored));
+        const QStringList keys = stored.keys();
+        showRoutes(keys, {}, std::move(stored));
         return;
     }
     readRouteKeys(std::move(stored));
