@@ -70,7 +70,8 @@ void MapItem::paint(QPainter *painter)
     paintGround(painter, viewport, m_mapView->mapType());
     const TileLayer layer = TileSource::shared().layer(m_mapView->mapType());
     TilePainter::paint(painter, viewport, TileCoverage::tilesForViewport(viewport, layer), m_tiles);
-    if (m_tiles.downloader().isOffline())
+    // Only a map that draws tiles misses them.
+    if (!layer.urlTemplate.isEmpty() && m_tiles.downloader().isOffline())
         MapOrnaments::paintNotice(painter, viewport, localized(QStringLiteral("Map tiles unavailable: offline")));
 }
 
