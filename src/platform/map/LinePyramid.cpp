@@ -16,14 +16,6 @@ double stepTolerance(int level)
     return 0.25 / std::exp2(level);
 }
 
-MKMapRect boundsOf(const QList<MKMapPoint> &points)
-{
-    MKMapRect bounds = MKMapRectNull;
-    for (const MKMapPoint &point : points)
-        bounds = MKMapRectUnion(bounds, MKMapRect{point, {0, 0}});
-    return bounds;
-}
-
 // Appends `points` to `chunks`: into the last chunk first when they continue it (its last point
 // is `points.first()`), then in new chunks, each starting where the one before ends.
 void appendPoints(QList<LineChunk> &chunks, const QList<MKMapPoint> &points, bool continuesLast)
@@ -34,14 +26,14 @@ void appendPoints(QList<LineChunk> &chunks, const QList<MKMapPoint> &points, boo
         const qsizetype room = LinePyramid::kChunkPoints - last.points.size();
         const QList<MKMapPoint> fill = points.mid(1, std::max<qsizetype>(room, 0));
         last.points.append(fill);
-        last.bounds = MKMapRectUnion(last.bounds, boundsOf(fill));
+        last.bounds = MKMapRectUnion(last.bounds, MKMapRectBounding(fill));
         next = fill.size();
         if (next + 1 >= points.size())
             return;
     }
     while (true) {
         const QList<MKMapPoint> piece = points.mid(next, LinePyramid::kChunkPoints);
-        chunks.append({piece, boundsOf(piece)});
+        chunks.append({piece, MKMapRectBounding(piece)});
         next += LinePyramid::kChunkPoints - 1;
         if (next + 1 >= points.size())
             return;

@@ -17,6 +17,14 @@ bool MKMapRectIsNull(const MKMapRect &rect)
     return std::isinf(rect.origin.x) || std::isinf(rect.origin.y);
 }
 
+MKMapRect MKMapRectBounding(const QList<MKMapPoint> &points)
+{
+    MKMapRect bounds = MKMapRectNull;
+    for (const MKMapPoint &point : points)
+        bounds = MKMapRectUnion(bounds, MKMapRect{point, {0, 0}});
+    return bounds;
+}
+
 MKMapRect MKMapRectUnion(const MKMapRect &a, const MKMapRect &b)
 {
     if (MKMapRectIsNull(a))

@@ -2,6 +2,8 @@
 
 #include "MKMapPoint.h"
 
+#include <QList>
+
 // An axis-aligned rectangle of the Web-Mercator world map, in map points.
 struct MKMapRect
 {
@@ -24,6 +26,8 @@ extern const MKMapRect MKMapRectNull;
 MKMapRect MKMapRectMake(double x, double y, double width, double height);
 bool MKMapRectIsNull(const MKMapRect &rect);
 MKMapRect MKMapRectUnion(const MKMapRect &a, const MKMapRect &b);
+// The smallest rectangle holding every point; the null rectangle for none.
+MKMapRect MKMapRectBounding(const QList<MKMapPoint> &points);
 bool MKMapRectContainsPoint(const MKMapRect &rect, MKMapPoint point);
 bool MKMapRectIntersectsRect(const MKMapRect &a, const MKMapRect &b);
 // `rect` shrunk by `dx` and `dy` on each side (negative values grow it).

@@ -2,16 +2,6 @@
 
 #include <cmath>
 
-namespace {
-MKMapRect boundsOf(const QList<MKMapPoint> &points)
-{
-    MKMapRect bounds = MKMapRectNull;
-    for (const MKMapPoint &point : points)
-        bounds = MKMapRectUnion(bounds, MKMapRect{point, {0, 0}});
-    return bounds;
-}
-}
-
 void MapLines::forEachVisibleRun(const Stroke &stroke,
                                  const std::function<void(const QList<MKMapPoint> &, const LineChunk *)> &draw,
                                  double margin) const
@@ -29,7 +19,7 @@ void MapLines::forEachVisibleRun(const Stroke &stroke,
     const QList<MKMapPoint> &tail = stroke.lines.tail;
     for (qsizetype start = 0; start + 1 < tail.size(); start += LinePyramid::kChunkPoints - 1) {
         const QList<MKMapPoint> piece = tail.mid(start, LinePyramid::kChunkPoints);
-        if (MKMapRectIntersectsRect(reach, boundsOf(piece)))
+        if (MKMapRectIntersectsRect(reach, MKMapRectBounding(piece)))
             draw(piece, nullptr);
     }
 }

@@ -7,14 +7,6 @@
 #include <optional>
 
 namespace {
-MKMapRect boundsOf(const QList<MKMapPoint> &ring)
-{
-    MKMapRect bounds = MKMapRectNull;
-    for (const MKMapPoint &point : ring)
-        bounds = MKMapRectUnion(bounds, MKMapRect{point, {0, 0}});
-    return bounds;
-}
-
 // One view point at the level's largest scale: the fill's edge is antialiased and the coastline is drawn over it.
 double toleranceForLevel(int level)
 {
@@ -42,7 +34,7 @@ QList<QList<MKMapPoint>> reducedLines(const QList<QList<MKMapPoint>> &lines, dou
 {
     QList<QList<MKMapPoint>> result;
     for (const QList<MKMapPoint> &line : lines) {
-        const MKMapRect bounds = boundsOf(line);
+        const MKMapRect bounds = MKMapRectBounding(line);
         if (bounds.size.width >= tolerance || bounds.size.height >= tolerance)
             result.append(LineSimplifier::reduced(line, tolerance));
     }
@@ -79,7 +71,7 @@ Basemap::Basemap(QList<LandPolygon> land, const QList<QList<MKMapPoint>> &coasts
     for (LandPolygon &polygon : land) {
         polygon.bounds = MKMapRectNull;
         for (const QList<MKMapPoint> &ring : polygon.rings)
-            polygon.bounds = MKMapRectUnion(polygon.bounds, boundsOf(ring));
+            polygon.bounds = MKMapRectUnion(polygon.bounds, MKMapRectBounding(ring));
     }
     m_land.push_back(std::move(land));
     QList<QList<MKMapPoint>> coastLevel = coasts, borderLevel = borders;
