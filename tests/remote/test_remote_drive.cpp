@@ -248,10 +248,12 @@ private slots:
                    &exitCode);
         QCOMPARE(exitCode, 0);
         // A fresh JavaScript client now and then reads this large node as null from the test
-        // server although every write was answered; a few reads tell that from a missing route.
-        QList<QJsonObject> records;
-        for (int read = 0; read < 3 && records.isEmpty(); ++read)
-            records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
+        // server although every write was answered, so a second installation of the app, with
+        // nothing cached, reads it over the wire instead.
+        QTemporaryDir reader;
+        const QByteArray stored = runTachora(reader.path(), {QStringLiteral("--database"), m_server.url(),
+                                                             QStringLiteral("db"), QStringLiteral("get"), key + QStringLiteral("/RecordList")});
+        const QList<QJsonObject> records = routeRecords(QJsonDocument::fromJson(stored).object());
         QCOMPARE(records.size(), 2 * m_embeddedRecords.size());
         QVERIFY(ordersAreComplete(records));
     }
