@@ -1,16 +1,17 @@
 // Opening one long route: a route of 100 000 points (stored under keys in another order than
-// "Order") is stored in the app's database first, not timed. Then, several times:
-// - the computation: inside the timer, reading the points from the route's value as the database
-//   loads it for the detail screen, sorting them, their positions, the distance of every step,
-//   the track's segments, the speed figures and the speed profile; not inside: loading that value
-//   from the database file, which is done once beforehand;
-// - tap to shown: inside the timer, the tap on the route's row of an open route list, the
-//   detail screen loading the route's points from the database, the same computation off the
-//   main thread, drawing markers, track and figures on the main thread, and then one frame of
-//   the window rendered offscreen; not inside: opening the list before it, the rest of the
-//   screen's slide-in and the loading overlay's fade, and going back after it.
-// - the peak memory of the process while the route opens (the peak is reset before each tap,
-//   after the set-up's route tree has been freed).
+// "Order") is stored in the app's database with its summary first, not timed. Then:
+// - tap to shown, several times: inside the timer, the tap on the route's row of an open route
+//   list, the detail screen reading the route's records from the database one at a time, the
+//   computation off the main thread, drawing markers, track and figures on the main thread, and
+//   then one frame of the window rendered offscreen; not inside: opening the list before it, the
+//   rest of the screen's slide-in and the loading overlay's fade, and going back after it;
+// - the peak memory of the process while the route opens (the peak is reset before each tap),
+//   beside the memory in use before the first tap;
+// - the computation, several times: inside the timer, reading the points from the route's whole
+//   value held in memory, sorting them, their positions, the distance of every step, the track's
+//   segments, the speed figures and the speed profile; not inside: loading that value from the
+//   database file, done once beforehand. The heap is handed back to the system before the first
+//   run, so "first" includes the cost of fresh pages, which later runs reuse.
 // Median and worst of each. Goals: the computation under 50 ms for 100 000 points; tap to shown
 // under 300 ms for 100 000 points; a route of 1 000 000 points shown in under 5 s with a peak
 // under 400 MB.
@@ -41,6 +42,9 @@
 
 namespace {
 constexpr double kGoalMs = 50;
+constexpr double kShownGoalMs = 300;
+constexpr double kMillionShownGoalMs = 5000;
+constexpr double kMillionPeakGoalMb = 400;
 
 // Points a few metres to tens of metres apart, stored under keys in another order than Order.
 QVariantMap longRoute(int points)
@@ -82,18 +86,22 @@ QVariant loadedRoute(const QString &key)
     return value;
 }
 
-// The process's peak resident memory since the last reset, in MB (Linux keeps it as VmHWM).
-double peakMegabytes()
+// A memory figure of the process from /proc/self/status, in MB.
+double statusMegabytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     }
     return 0;
 }
+
+// The peak resident memory since the last reset (Linux keeps it as VmHWM), and the memory now.
+double peakMegabytes() { return statusMegabytes("VmHWM:"); }
+double residentMegabytes() { return statusMegabytes("VmRSS:"); }
 
 // Starts the peak over from the memory in use now.
 void resetPeak()
@@ -120,17 +128,16 @@ int main(int argc, char *argv[])
     ArchiveBench bench;
     if (!bench.launch({{routeKey, longRoute(points)}}))
         return 1;
-    const QVariant route = loadedRoute(routeKey);
-    if (RoutePoints::parse(route).size() != points)
-        return 1;
     MapViewController *map = bench.map;
+    malloc_trim(0);
+    const double memoryBeforeMb = residentMegabytes();
 
-    std::vector<double> shownMs, computedMs, peakMb;
+    std::vector<double> shownMs, peakMb;
     QString distance;
     for (int run = 0; run < runs; ++run) {
         RouteListViewController *list = openList(map);
         if (!list)
-            return 1;
+            return ArchiveBench::failed("the route list did not open"), 1;
         malloc_trim(0);
         resetPeak();
         QElapsedTimer timer;
@@ -142,25 +149,41 @@ int main(int argc, char *argv[])
             return detail && !detail->mapView->overlays().isEmpty();
         }, 600000);
         if (!detail)
-            return 1;
+            return ArchiveBench::failed("the route detail did not show the route"), 1;
         const QImage frame = bench.renderer->view()->grabWindow();
         shownMs.push_back(timer.nsecsElapsed() / 1e6);
         peakMb.push_back(peakMegabytes());
         distance = detail->totalDistanceLabel->text();
         map->navigationController()->popViewControllerAnimated(false);
         map->navigationController()->popViewControllerAnimated(false);
-        computedMs.push_back(computationMilliseconds(route));
     }
+
+    // The computation alone, over the route's whole value held in memory (which the screen never
+    // holds): the first run after the heap was handed back to the system pays for fresh pages.
+    const QVariant route = loadedRoute(routeKey);
+    if (RoutePoints::parse(route).size() != points)
+        return ArchiveBench::failed("the stored route did not read back whole"), 1;
+    malloc_trim(0);
+    std::vector<double> computedMs;
+    for (int run = 0; run < runs; ++run)
+        computedMs.push_back(computationMilliseconds(route));
 
     const Figures shown = figuresOf(shownMs);
     const Figures computed = figuresOf(computedMs);
     const Figures peak = figuresOf(peakMb);
+    const bool million = points >= 1000000;
+    const bool met = million ? shown.median < kMillionShownGoalMs && peak.worst < kMillionPeakGoalMb
+                             : computed.median < kGoalMs && shown.median < kShownGoalMs;
     std::printf("{\"bench\": \"route_detail\", \"points\": %d, \"runs\": %d, \"kilometres\": \"%s\", "
+                "\"memory_before_tap_mb\": %.0f, "
                 "\"tap_to_shown_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
                 "\"open_peak_mb\": {\"median\": %.0f, \"worst\": %.0f}, "
-                "\"computation_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
-                "\"goal\": \"computation under %.0f ms\", \"met\": %s}\n",
-                points, runs, qPrintable(distance), shown.median, shown.worst, peak.median, peak.worst,
-                computed.median, computed.worst, kGoalMs, computed.median < kGoalMs ? "true" : "false");
-    return computed.median < kGoalMs ? 0 : 1;
+                "\"computation_ms\": {\"median\": %.1f, \"worst\": %.1f, \"first\": %.1f}, "
+                "\"goal\": \"%s\", \"met\": %s}\n",
+                points, runs, qPrintable(distance), memoryBeforeMb, shown.median, shown.worst, peak.median, peak.worst,
+                computed.median, computed.worst, computedMs.front(),
+                million ? "1 000 000 points shown in under 5 s with a peak under 400 MB"
+                        : "computation under 50 ms and tap to shown under 300 ms for 100 000 points",
+                met ? "true" : "false");
+    return met ? 0 : 1;
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
 #include "routes/RouteListViewController.h"
-#include "screenkit/RouteSummary.h"
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
@@ -41,18 +40,6 @@ QVariantMap archive(int routes, int points)
     }
     return tree;
 }
-
-// The summaries the recording writes beside the routes; false when the write fails.
-bool storeSummaries(const QVariantMap &routes)
-{
-    QVariantMap summaries;
-    for (auto route = routes.cbegin(); route != routes.cend(); ++route)
-        summaries.insert(route.key(), RouteSummary::ofRecords(route.value()).toValue());
-    std::optional<bool> stored;
-    Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteSummaries)
-        .setValue(summaries, [&](std::optional<DatabaseError> error) { stored = !error; });
-    return runMainQueueUntil([&] { return stored.has_value(); }, 600000) && *stored;
-}
 }
 
 int main(int argc, char *argv[])
@@ -65,7 +52,7 @@ int main(int argc, char *argv[])
     ArchiveBench bench;
     {
         const QVariantMap tree = archive(routes, points);
-        if (!bench.launch(tree) || !storeSummaries(tree))
+        if (!bench.launch(tree))
             return 1;
     }
     Database::database()->waitUntilIdle();
@@ -80,7 +67,7 @@ int main(int argc, char *argv[])
         map->archiveButton->touchUpInside();
         auto *list = MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
         if (!list || !runMainQueueUntil([&] { return list->recordLst.size() == routes; }, 600000))
-            return 1;
+            return ArchiveBench::failed("the route list did not fill"), 1;
         const QImage frame = bench.renderer->view()->grabWindow();
         drawnMs.push_back(timer.nsecsElapsed() / 1e6);
         rows = list->numberOfRows(list->tableView);

@@ -7,10 +7,12 @@
 #include "platform/foundation/DataDirectory.h"
 #include "platform/ui/WindowRenderer.h"
 #include "screenkit/InstallKey.h"
+#include "screenkit/RouteSummary.h"
 #include "screenkit/StoredNames.h"
 #include "speedometer/MapViewController.h"
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <malloc.h>
 #include <memory>
 
@@ -23,19 +25,20 @@ struct ArchiveBench
     MapViewController *map = nullptr;
     std::unique_ptr<WindowRenderer> renderer;
 
-    // Launches, stores `routes` (route key to points) as the installation's archive and shows
-    // the window; false when any of it fails.
+    // Launches, stores `routes` (route key to points) as the installation's archive with their
+    // summaries, as recordings leave them, and shows the window; false, saying why, when any of
+    // it fails.
     bool launch(const QVariantMap &routes)
     {
         DataDirectory::setPath(data.path());
         map = MapScreenDriver::launchWithPromptsAnswered(delegate);
         if (!map)
-            return false;
-        bool stored = false;
-        Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
-            .setValue(routes, [&](std::optional<DatabaseError>) { stored = true; });
-        if (!runMainQueueUntil([&] { return stored; }, 600000))
-            return false;
+            return failed("the app did not launch");
+        QVariantMap summaries;
+        for (auto route = routes.cbegin(); route != routes.cend(); ++route)
+            summaries.insert(route.key(), RouteSummary::ofRecords(route.value()).toValue());
+        if (!store(DatabaseNames::RouteList, routes) || !store(DatabaseNames::RouteSummaries, summaries))
+            return failed("the archive could not be stored");
         // The stored tree is freed on the database's thread once the write is done; handing
         // those many small blocks back now keeps their clean-up out of the measured time.
         Database::database()->waitUntilIdle();
@@ -43,5 +46,20 @@ struct ArchiveBench
         renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
         renderer->show();
         return true;
+    }
+
+    static bool failed(const char *why)
+    {
+        std::fprintf(stderr, "bench: %s\n", why);
+        return false;
+    }
+
+private:
+    static bool store(const QString &name, const QVariantMap &tree)
+    {
+        std::optional<bool> stored;
+        Database::database()->reference().child(InstallKey::value()).child(name)
+            .setValue(tree, [&](std::optional<DatabaseError> error) { stored = !error; });
+        return runMainQueueUntil([&] { return stored.has_value(); }, 600000) && *stored;
     }
 };

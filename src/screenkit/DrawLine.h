@@ -16,3 +16,6 @@ struct DrawLine
     // read as one. The text itself is not kept: a long route holds a million of them.
     std::optional<CLLocationCoordinate2D> position;
 };
+
+// Moved in memory as bytes: a list of a million points grows in place instead of copying.
+Q_DECLARE_TYPEINFO(DrawLine, Q_RELOCATABLE_TYPE);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -68,8 +69,29 @@ RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progre
 
 void sortByOrder(QList<DrawLine> &points)
 {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const DrawLine &a, const DrawLine &b) { return a.Order < b.Order; });
+    const auto byOrder = [](const DrawLine &a, const DrawLine &b) { return a.Order < b.Order; };
+    // Records are mostly stored in the order they were recorded.
+    if (std::is_sorted(points.cbegin(), points.cend(), byOrder))
+        return;
+    // A stable sort of the points themselves would take a buffer as large as the route; their
+    // indexes sort in a tenth of that, and the points then move along the permutation's cycles.
+    std::vector<qsizetype> order(size_t(points.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return points[a].Order < points[b].Order; });
+    for (qsizetype start = 0; start < points.size(); ++start) {
+        if (order[size_t(start)] == start)
+            continue;
+        DrawLine held = std::move(points[start]);
+        qsizetype at = start;
+        for (qsizetype from = order[size_t(at)]; from != start; from = order[size_t(at)]) {
+            points[at] = std::move(points[from]);
+            order[size_t(at)] = at;
+            at = from;
+        }
+        points[at] = std::move(held);
+        order[size_t(at)] = at;
+    }
 }
 
 }

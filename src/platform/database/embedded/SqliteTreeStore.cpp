@@ -12,9 +12,10 @@ constexpr int kBusyTimeoutMilliseconds = 5000; // another process (the command l
 // What every connection sets up; the table only where it is missing.
 constexpr const char *kSetUp = "PRAGMA journal_mode=WAL;"
                                "PRAGMA synchronous=FULL;"
-                               // Pages are read through a memory map instead of one system call
-                               // each, which large reads feel most. It takes address space, not memory.
-                               "PRAGMA mmap_size=268435456;"
+                               // No memory map: a read through one is no faster here, and every
+                               // page it touches counts as the app's memory (a long route's read
+                               // added 260 MB to what the system shows for the app).
+                               "PRAGMA mmap_size=0;"
                                "CREATE TABLE IF NOT EXISTS nodes ("
                                "  path TEXT PRIMARY KEY NOT NULL,"
                                "  type INTEGER NOT NULL,"
