@@ -18,6 +18,7 @@
 // usage: bench_route_detail [POINTS] [RUNS]   (default 100000 7)
 #include "../support/ArchiveBench.h"
 #include "../support/Figures.h"
+#include "../support/ProcessMemory.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -34,7 +35,6 @@
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <cstdio>
@@ -82,27 +82,6 @@ QVariant loadedRoute(const QString &key)
     return value;
 }
 
-// The process's peak resident memory since the last reset, in MB (Linux keeps it as VmHWM).
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Starts the peak over from the memory in use now.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 RouteListViewController *openList(MapViewController *map)
 {
     map->archiveButton->touchUpInside();
@@ -132,7 +111,7 @@ int main(int argc, char *argv[])
         if (!list)
             return 1;
         malloc_trim(0);
-        resetPeak();
+        ProcessMemory::resetPeak();
         QElapsedTimer timer;
         timer.start();
         list->tableView->userDidSelect(0);
@@ -145,7 +124,7 @@ int main(int argc, char *argv[])
             return 1;
         const QImage frame = bench.renderer->view()->grabWindow();
         shownMs.push_back(timer.nsecsElapsed() / 1e6);
-        peakMb.push_back(peakMegabytes());
+        peakMb.push_back(ProcessMemory::peakMegabytes());
         distance = detail->totalDistanceLabel->text();
         map->navigationController()->popViewControllerAnimated(false);
         map->navigationController()->popViewControllerAnimated(false);

@@ -23,14 +23,30 @@ struct ArchiveBench
     MapViewController *map = nullptr;
     std::unique_ptr<WindowRenderer> renderer;
 
-    // Launches, stores `routes` (route key to points) as the installation's archive and shows
-    // the window; false when any of it fails.
-    bool launch(const QVariantMap &routes)
+    // The data directory is in place from here on, for what the benchmark keeps there before the
+    // launch; `overrides` name the database and the file store when they are not the embedded ones.
+    explicit ArchiveBench(AppDelegate::Overrides overrides = {}) : delegate(std::move(overrides))
     {
         DataDirectory::setPath(data.path());
+    }
+
+    // Launches, stores `routes` (route key to points) as the installation's archive unless there
+    // are none, and shows the window; false when any of it fails.
+    bool launch(const QVariantMap &routes = {})
+    {
         map = MapScreenDriver::launchWithPromptsAnswered(delegate);
         if (!map)
             return false;
+        if (!routes.isEmpty() && !store(routes))
+            return false;
+        renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
+        renderer->show();
+        return true;
+    }
+
+private:
+    bool store(const QVariantMap &routes)
+    {
         bool stored = false;
         Database::database()->reference().child(InstallKey::value()).child(DatabaseNames::RouteList)
             .setValue(routes, [&](std::optional<DatabaseError>) { stored = true; });
@@ -40,8 +56,6 @@ struct ArchiveBench
         // those many small blocks back now keeps their clean-up out of the measured time.
         Database::database()->waitUntilIdle();
         malloc_trim(0);
-        renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
-        renderer->show();
         return true;
     }
 };
