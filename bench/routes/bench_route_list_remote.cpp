@@ -3,13 +3,16 @@
 // that a fresh firebase-server loads at its start; the app is launched on it through a relay
 // that counts the bytes the server sends, as an installation whose routes all have their
 // summaries (its install key, and the note that its routes were summarised for that key), so
-// that its list goes by the summaries alone, and the map screen's first frame is drawn. Then, several times: inside the timer, the tap on
-// the map screen's archive button, the list reading the summaries from the server, filling its
-// table, and one frame of the window rendered offscreen; not inside: going back to the map.
-// Reported: tap to drawn table (median, worst, first); the bytes the server sent for each open
-// (median, worst); the resident memory before the first tap and the process's peak over all
-// opens, and the growth between them. Goals: tap to drawn table under 1 s (median), and the
-// opens' growth of the peak under 100 MB.
+// that its list goes by the summaries alone; the map screen is drawn once. Then, several times:
+// inside the timer, the tap on the map screen's archive button, the list reading the summaries
+// from the server, filling its table, and one frame of the window rendered offscreen; not
+// inside: going back to the map.
+// Reported: tap to drawn table (median, worst, first); tap to the table filled, before the
+// loading overlay's 0.3 s fade-out that the drawn table waits for (median, worst); the bytes
+// the server sent for each open (median, worst); the resident memory before the first tap, the
+// process's peak over all opens, and the growth between them. Goals: tap to drawn table under
+// 1 s (median), and the growth under 100 MB: the memory the opens take, apart from what the map
+// screen holds before them.
 //
 // usage: bench_route_list_remote [ROUTES] [POINTS] [RUNS]   (default 1000 1000 5; needs node and
 // the peers of scripts/setup)
@@ -97,18 +100,25 @@ void settleInstallation(const QString &installKey)
     defaults.setString(DefaultsKeys::RoutesSummarised, installKey);
 }
 
-// The route list once it shows all `routes` rows, without its loading overlay; null when it does
-// not in time.
-RouteListViewController *waitForFilledList(UINavigationController *navigation, int routes)
+// The route list once it shows all `routes` rows and its loading overlay has faded out; null
+// when that does not happen in time. `filledMs` gets the time on `timer` when the rows were all
+// there, before the fade.
+RouteListViewController *waitForFilledList(UINavigationController *navigation, int routes, const QElapsedTimer &timer,
+                                           double *filledMs)
 {
     RouteListViewController *list = nullptr;
-    runMainQueueUntil(
+    *filledMs = 0;
+    const bool shown = runMainQueueUntil(
         [&] {
             list = qobject_cast<RouteListViewController *>(navigation->topViewController());
-            return list && list->recordListTitle.size() == routes && !loadingOverlay(list);
+            if (!list || list->recordListTitle.size() != routes)
+                return false;
+            if (*filledMs == 0)
+                *filledMs = timer.nsecsElapsed() / 1e6;
+            return loadingOverlay(list) == nullptr;
         },
         kOpenTimeoutMs);
-    return list && list->recordListTitle.size() == routes ? list : nullptr;
+    return shown ? list : nullptr;
 }
 
 int fail(const char *what)
@@ -163,6 +173,7 @@ int main(int argc, char *argv[])
     ProcessMemory::resetPeak();
 
     std::vector<double> drawnMs;
+    std::vector<double> filledMs;
     std::vector<double> openBytes;
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
@@ -170,9 +181,11 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         map->archiveButton->touchUpInside();
-        RouteListViewController *list = waitForFilledList(map->navigationController(), routes);
+        double filledAt = 0;
+        RouteListViewController *list = waitForFilledList(map->navigationController(), routes, timer, &filledAt);
         if (!list)
             return fail("the route list did not show every route");
+        filledMs.push_back(filledAt);
         const QImage frame = bench.renderer->view()->grabWindow();
         drawnMs.push_back(timer.nsecsElapsed() / 1e6);
         openBytes.push_back(double(relay.bytesFromServer() - bytesBefore));
@@ -183,15 +196,17 @@ int main(int argc, char *argv[])
     const double growth = peak - residentBefore;
 
     const Figures drawn = figuresOf(drawnMs);
+    const Figures filled = figuresOf(filledMs);
     const Figures bytes = figuresOf(openBytes);
     const bool met = drawn.median < kGoalMs && residentBefore >= 0 && peak >= 0 && growth < kGoalGrowthMegabytes;
     std::printf("{\"bench\": \"route_list_remote\", \"routes\": %d, \"points_per_route\": %d, \"rows\": %d, \"runs\": %d, "
                 "\"archive_json_bytes\": %lld, "
                 "\"tap_to_drawn_table_ms\": {\"median\": %.1f, \"worst\": %.1f, \"first\": %.1f}, "
+                "\"tap_to_filled_table_ms\": {\"median\": %.1f, \"worst\": %.1f}, "
                 "\"bytes_from_server_per_open\": {\"median\": %.0f, \"worst\": %.0f}, "
                 "\"resident_before_first_tap_mb\": %.1f, \"peak_mb\": %.1f, \"peak_growth_mb\": %.1f, "
                 "\"goal\": \"median tap to drawn table under %.0f ms, peak growth under %.0f MB\", \"met\": %s}\n",
-                routes, points, rows, runs, archiveBytes, drawn.median, drawn.worst, drawnMs.front(), bytes.median,
-                bytes.worst, residentBefore, peak, growth, kGoalMs, kGoalGrowthMegabytes, met ? "true" : "false");
+                routes, points, rows, runs, archiveBytes, drawn.median, drawn.worst, drawnMs.front(), filled.median,
+                filled.worst, bytes.median, bytes.worst, residentBefore, peak, growth, kGoalMs, kGoalGrowthMegabytes, met ? "true" : "false");
     return met ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "app/cli/MapScreenDriver.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
+#include "platform/map/basemap/OfflineBasemap.h"
 #include "platform/ui/WindowRenderer.h"
 #include "screenkit/InstallKey.h"
 #include "screenkit/StoredNames.h"
@@ -41,7 +42,10 @@ struct ArchiveBench
             return false;
         renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
         renderer->show();
-        return true;
+        // The map reads its offline basemap off the main thread as it first shows; a user taps
+        // no sooner than that is done, and the reading would share the cores and the memory
+        // with what the benchmarks measure.
+        return runMainQueueUntil([] { return OfflineBasemap::shared().isSettled(); }, 60000);
     }
 
 private:
