@@ -1,6 +1,7 @@
 // Peak memory of replaying a day-long NMEA log: the replay reads the file as it plays, so a
 // 200 MB log must need no more memory than a short one (goal: peak resident size under 64 MB).
 // The log is generated at run time into a temporary folder with our own NMEA writer.
+#include "../support/ProcessMemory.h"
 #include "platform/foundation/Clock.h"
 #include "platform/location/nmea/NmeaWriter.h"
 #include "platform/location/sources/FixSourceFactory.h"
@@ -37,26 +38,6 @@ qint64 writeLog(const QString &path)
     return fixes;
 }
 
-// The process's peak resident size in megabytes since the last reset (VmHWM).
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
-// Starts the peak over from the current resident size, so the log's writing does not count.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 }
 
 int main(int argc, char *argv[])
@@ -69,8 +50,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_replay_memory: cannot write %s\n", qPrintable(path));
         return 1;
     }
-    resetPeak();
-    const double before = peakMegabytes();
+    ProcessMemory::resetPeak(); // the log's writing does not count
+    const double before = ProcessMemory::peakMegabytes();
 
     QElapsedTimer timer;
     timer.start();
@@ -86,7 +67,7 @@ int main(int argc, char *argv[])
     QCoreApplication::exec();
     Clock::useRealTime();
 
-    const double peak = peakMegabytes();
+    const double peak = ProcessMemory::peakMegabytes();
     const QJsonObject figures{
         {QStringLiteral("bench"), QStringLiteral("nmea replay memory")},
         {QStringLiteral("logMegabytes"), double(QFileInfo(path).size()) / (1024 * 1024)},

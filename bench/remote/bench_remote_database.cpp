@@ -8,6 +8,7 @@
 // both clients, and the ratios (JavaScript's time over ours); goal: both ratios at least 1.
 //
 // usage: bench_remote_database [WRITES] [ROUNDS] [RUNS]   (needs node and the peers of scripts/setup)
+#include "../support/FreshDatabaseServer.h"
 #include "../support/PointRecord.h"
 #include "platform/database/DatabaseReference.h"
 #include "platform/database/remote/RemoteBackend.h"
@@ -20,70 +21,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr int kClientTimeoutMs = 30 * 60 * 1000; // firebase-server takes minutes for 10 000 writes
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitForPort(quint16 port)
-{
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
-QProcessEnvironment nodeEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NODE_PATH"), QStringLiteral(TACHORA_PEERS_DIR "/database/node_modules"));
-    return environment;
-}
-
-// A firebase-server of its own on a free loopback port, stopped when this goes.
-class FreshServer
-{
-public:
-    bool start()
-    {
-        m_port = freePort();
-        m_process.setProcessEnvironment(nodeEnvironment());
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("node"),
-                        {QStringLiteral(TACHORA_PEERS_DIR "/database/node_modules/firebase-server/bin/firebase-server.js"),
-                         QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-a"), QStringLiteral("127.0.0.1"),
-                         QStringLiteral("-n"), QStringLiteral("127.0.0.1:%1").arg(m_port)});
-        return m_process.waitForStarted() && waitForPort(m_port);
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1?ns=bench").arg(m_port); }
-    ~FreshServer()
-    {
-        m_process.terminate();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 struct Run
 {
@@ -94,7 +38,7 @@ struct Run
 std::optional<Run> runJavaScriptClient(const QString &url, int writes, int rounds)
 {
     QProcess client;
-    client.setProcessEnvironment(nodeEnvironment());
+    client.setProcessEnvironment(FreshDatabaseServer::nodeEnvironment());
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(QStringLiteral("node"), {QStringLiteral(TACHORA_BENCH_SCRIPT), url, QString::number(writes), QString::number(rounds)});
     if (!client.waitForFinished(kClientTimeoutMs) || client.exitCode() != 0)
@@ -205,8 +149,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_remote_database [WRITES] [ROUNDS] [RUNS], each at least 1\n");
         return 2;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
-        std::fprintf(stderr, "bench_remote_database: node is not installed\n");
+    if (const QString reason = FreshDatabaseServer::missing(); !reason.isEmpty()) {
+        std::fprintf(stderr, "bench_remote_database: %s\n", qPrintable(reason));
         return 1;
     }
 
@@ -214,7 +158,7 @@ int main(int argc, char *argv[])
     QList<Run> ourRuns;
     for (int run = 0; run < runs; ++run) {
         for (const bool ours : {run % 2 == 0, run % 2 != 0}) {
-            FreshServer server;
+            FreshDatabaseServer server;
             if (!server.start()) {
                 std::fprintf(stderr, "bench_remote_database: firebase-server did not start (run scripts/setup)\n");
                 return 1;

@@ -19,6 +19,7 @@
 // usage: bench_route_detail [POINTS] [RUNS]   (default 100000 7)
 #include "../support/ArchiveBench.h"
 #include "../support/Figures.h"
+#include "../support/ProcessMemory.h"
 #include "app/cli/MapScreenDriver.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -35,7 +36,6 @@
 #include "speedometer/MapViewController.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <cstdio>
@@ -86,31 +86,6 @@ QVariant loadedRoute(const QString &key)
     return value;
 }
 
-// A memory figure of the process from /proc/self/status, in MB.
-double statusMegabytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
-// The peak resident memory since the last reset (Linux keeps it as VmHWM), and the memory now.
-double peakMegabytes() { return statusMegabytes("VmHWM:"); }
-double residentMegabytes() { return statusMegabytes("VmRSS:"); }
-
-// Starts the peak over from the memory in use now.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 RouteListViewController *openList(MapViewController *map)
 {
     map->archiveButton->touchUpInside();
@@ -130,7 +105,7 @@ int main(int argc, char *argv[])
         return 1;
     MapViewController *map = bench.map;
     malloc_trim(0);
-    const double memoryBeforeMb = residentMegabytes();
+    const double memoryBeforeMb = ProcessMemory::residentMegabytes();
 
     std::vector<double> shownMs, peakMb;
     QString distance;
@@ -139,7 +114,7 @@ int main(int argc, char *argv[])
         if (!list)
             return ArchiveBench::failed("the route list did not open"), 1;
         malloc_trim(0);
-        resetPeak();
+        ProcessMemory::resetPeak();
         QElapsedTimer timer;
         timer.start();
         list->tableView->userDidSelect(0);
@@ -152,7 +127,7 @@ int main(int argc, char *argv[])
             return ArchiveBench::failed("the route detail did not show the route"), 1;
         const QImage frame = bench.renderer->view()->grabWindow();
         shownMs.push_back(timer.nsecsElapsed() / 1e6);
-        peakMb.push_back(peakMegabytes());
+        peakMb.push_back(ProcessMemory::peakMegabytes());
         distance = detail->totalDistanceLabel->text();
         map->navigationController()->popViewControllerAnimated(false);
         map->navigationController()->popViewControllerAnimated(false);
