@@ -33,6 +33,13 @@ function(tachora_test_needs_peers)
     endforeach()
 endfunction()
 
+# tachora_test_keeps_time(NAME...): these tests pace real processes against the clock (gpsfake's
+# replay, X input, a relay cut while writes are in flight, a lock's wait), so the suite, run on
+# every core, runs no two of them at once.
+function(tachora_test_keeps_time)
+    set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK real_time)
+endfunction()
+
 # tachora_add_bench(NAME SOURCES a.cpp LIBS lib1): built with the project, run by hand.
 function(tachora_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
