@@ -1,6 +1,7 @@
 // Reads that hand out a node's children on demand: the same values as a whole read, the child
 // keys found without reading below them, and every child as it stood at the read.
 #include "DatabaseFixture.h"
+#include "platform/database/PushIdGenerator.h"
 
 #include <algorithm>
 
@@ -106,22 +107,30 @@ void OnDemandReadTest::givesWhatAWholeReadGives()
     }
 }
 
-// A large node streams with its progress told now and then, rising, never past the whole.
+// A large node streams with its progress told now and then, rising, never past the whole, and
+// near the share of the children already handed out when their keys are generated ones, one a
+// second, as a recording makes them (the store tells it from the keys instead of counting rows).
 void OnDemandReadTest::streamingTellsItsProgress()
 {
     const DatabaseReference node = m_db.root().child(QStringLiteral("long"));
     QVariantMap records;
-    for (int i = 0; i < 12000; ++i)
-        records.insert(QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0')), QVariantMap{{"Order", i}, {"XY", "1,2"}});
+    constexpr qint64 kStart = 1718352000000;
+    constexpr int kRecords = 40000;
+    for (int i = 0; i < kRecords; ++i)
+        records.insert(PushIdGenerator::shared().next(kStart + i * 1000), QVariantMap{{"Order", i}, {"XY", "1,2"}});
     QVERIFY(!DatabaseFixture::set(node, records));
     QList<double> fractions;
     qsizetype visited = 0;
     const std::optional<DatabaseError> error = readOnDemand(m_db.root()).childSnapshot(QStringLiteral("long"))
         .forEachChild([&](const QString &, const QVariant &) { ++visited; },
-                      [&](double fraction) { fractions << fraction; });
+                      [&](double fraction) {
+                          fractions << fraction;
+                          QVERIFY2(std::abs(fraction - double(visited) / kRecords) < 0.15,
+                                   qPrintable(QStringLiteral("%1 told after %2 of %3").arg(fraction).arg(visited).arg(kRecords)));
+                      });
     QVERIFY(!error);
     QCOMPARE(visited, records.size());
-    QVERIFY(!fractions.isEmpty());
+    QVERIFY(fractions.size() >= 3);
     QVERIFY(std::is_sorted(fractions.cbegin(), fractions.cend()));
     QVERIFY(fractions.first() > 0 && fractions.last() <= 1);
 }

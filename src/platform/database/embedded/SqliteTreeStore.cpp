@@ -111,7 +111,8 @@ bool SqliteTreeStore::prepareStatements()
         && m_rollback.prepare(m_db, "ROLLBACK")
         && m_selectLeaf.prepare(m_db, "SELECT type, value FROM nodes WHERE path = ?1")
         && m_selectRange.prepare(m_db, "SELECT path, type, value FROM nodes WHERE path >= ?1 AND path < ?2 ORDER BY path")
-        && m_countRange.prepare(m_db, "SELECT count(*) FROM nodes WHERE path >= ?1 AND path < ?2")
+        && m_firstInRange.prepare(m_db, "SELECT path FROM nodes WHERE path >= ?1 AND path < ?2 ORDER BY path LIMIT 1")
+        && m_lastInRange.prepare(m_db, "SELECT path FROM nodes WHERE path >= ?1 AND path < ?2 ORDER BY path DESC LIMIT 1")
         && m_selectNext.prepare(m_db, "SELECT path FROM nodes WHERE path > ?1 AND path < ?2 ORDER BY path LIMIT 1")
         && m_deleteLeaf.prepare(m_db, "DELETE FROM nodes WHERE path = ?1")
         && m_deleteRange.prepare(m_db, "DELETE FROM nodes WHERE path >= ?1 AND path < ?2")
@@ -262,8 +263,8 @@ std::optional<DatabaseError> SqliteTreeStore::readChildren(const DatabasePath &p
         return m_openError;
     const QByteArray encoded = encodedPath(path);
     const QByteArray start = rangeStart(encoded), end = rangeEnd(encoded);
-    const std::optional<qint64> rows = progress ? countRows(start, end) : std::optional<qint64>(0);
-    if (!rows)
+    std::optional<KeySpan> span;
+    if (progress && !(span = childKeySpan(start, end)))
         return failure(QStringLiteral("read \"%1\"").arg(path.toString()));
 
     m_selectRange.bindText(1, start);
@@ -283,7 +284,7 @@ std::optional<DatabaseError> SqliteTreeStore::readChildren(const DatabasePath &p
         }
         child.addLeaf(slash < 0 ? QByteArrayView() : relative.sliced(slash + 1), leafValue(m_selectRange, 1, 2));
         if (progress && ++read % rowsPerProgress == 0)
-            progress(double(read) / double(*rows));
+            progress(span->fractionAt(childKey));
     }
     m_selectRange.reset();
     if (result != SQLITE_DONE)
@@ -293,15 +294,34 @@ std::optional<DatabaseError> SqliteTreeStore::readChildren(const DatabasePath &p
     return std::nullopt;
 }
 
-std::optional<qint64> SqliteTreeStore::countRows(const QByteArray &start, const QByteArray &end)
+std::optional<KeySpan> SqliteTreeStore::childKeySpan(const QByteArray &start, const QByteArray &end)
 {
-    m_countRange.bindText(1, start);
-    m_countRange.bindText(2, end);
-    std::optional<qint64> rows;
-    if (m_countRange.step() == SQLITE_ROW)
-        rows = m_countRange.columnInt64(0);
-    m_countRange.reset();
-    return rows;
+    const std::optional<QByteArray> first = rangeEdge(m_firstInRange, start, end);
+    const std::optional<QByteArray> last = rangeEdge(m_lastInRange, start, end);
+    if (!first || !last)
+        return std::nullopt;
+    const auto childKey = [&](const QByteArray &row) {
+        const QByteArrayView relative = QByteArrayView(row).sliced(std::min(start.size(), row.size()));
+        const qsizetype slash = relative.indexOf('/');
+        return slash < 0 ? relative : relative.first(slash);
+    };
+    return KeySpan(childKey(*first), childKey(*last));
+}
+
+// The first or last path of the range (empty when there is none); none when the read fails.
+std::optional<QByteArray> SqliteTreeStore::rangeEdge(SqliteStatement &statement, const QByteArray &start,
+                                                     const QByteArray &end)
+{
+    statement.bindText(1, start);
+    statement.bindText(2, end);
+    const int result = statement.step();
+    std::optional<QByteArray> path;
+    if (result == SQLITE_ROW)
+        path = statement.columnText(0).toByteArray();
+    else if (result == SQLITE_DONE)
+        path = QByteArray();
+    statement.reset();
+    return path;
 }
 
 SqliteTreeStore::ChildListing SqliteTreeStore::listChildren(const DatabasePath &path)

@@ -3,6 +3,7 @@
 #include "platform/database/DatabaseError.h"
 #include "platform/database/DatabasePath.h"
 #include "platform/database/SnapshotSource.h"
+#include "KeySpan.h"
 #include "RecentStrings.h"
 #include "SqliteStatement.h"
 
@@ -96,13 +97,14 @@ private:
     // False on a read error; `leaf` stays null when the node is not a leaf.
     bool readLeaf(const QByteArray &path, QVariant &leaf);
     // The number of rows in [start, end), or none on a read error.
-    std::optional<qint64> countRows(const QByteArray &start, const QByteArray &end);
+    std::optional<KeySpan> childKeySpan(const QByteArray &start, const QByteArray &end);
+    static std::optional<QByteArray> rangeEdge(SqliteStatement &statement, const QByteArray &start, const QByteArray &end);
     QVariant leafValue(const SqliteStatement &row, int typeColumn, int valueColumn);
     DatabaseError failure(const QString &action) const;
 
     sqlite3 *m_db = nullptr;
     std::optional<DatabaseError> m_openError;
     SqliteStatement m_begin, m_beginSnapshot, m_commit, m_rollback;
-    SqliteStatement m_selectLeaf, m_selectRange, m_countRange, m_selectNext, m_deleteLeaf, m_deleteRange, m_insert;
+    SqliteStatement m_selectLeaf, m_selectRange, m_firstInRange, m_lastInRange, m_selectNext, m_deleteLeaf, m_deleteRange, m_insert;
     RecentStrings m_readTexts;
 };
