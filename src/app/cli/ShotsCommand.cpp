@@ -299,7 +299,7 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
-        // Last: the platform's file dialog stays drawn after its picker has gone.
+        // Last: a desktop's own file dialog, where one is used, stays drawn after its picker has gone.
         {QStringLiteral("add-photo-library"),
          [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},
     };
