@@ -126,9 +126,13 @@ void TestPickerWindow::keyboardWalksFoldersAndPicks()
     QCOMPARE(library()->folder(), m_library->at("Holidays"));
     key(Qt::Key_Backspace);
     QCOMPARE(library()->folder(), m_library->path());
+    key(Qt::Key_Right);
+    QCOMPARE(focused()->property("name").toString(), "a.png");
+    key(Qt::Key_Left);
     key(Qt::Key_Return);
     key(Qt::Key_Up, Qt::AltModifier);
     QCOMPARE(library()->folder(), m_library->path());
+    QCOMPARE(focused()->property("spokenName").toString(), "Folder Holidays"); // the folder come up from
 
     key(Qt::Key_Right);
     key(Qt::Key_Right); // Holidays, a.png, b.png

@@ -103,7 +103,9 @@ private slots:
 
         model.goUp();
         QCOMPARE(model.folder(), folder.path());
+        QCOMPARE(model.landingRow(), 4); // on "empty", come up from
         QVERIFY(model.open(folder.at("only folders")));
+        QCOMPARE(model.landingRow(), 0);
         QCOMPARE(names(model.entries()), QStringList({"inner/"}));
         QCOMPARE(model.notice(), "No pictures in this folder");
         QCOMPARE(changes.count(), 3);

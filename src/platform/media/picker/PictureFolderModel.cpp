@@ -82,11 +82,14 @@ QString PictureFolderModel::absolute(const QString &typedPath) const
 
 void PictureFolderModel::show(const QString &folder, QList<PictureFolderEntry> entries, bool readable)
 {
+    const QString previous = m_folder;
     beginResetModel();
     m_folder = folder;
     m_entries = std::move(entries);
     m_readable = readable;
     endResetModel();
+    const auto cameFrom = std::find_if(m_entries.begin(), m_entries.end(), [&previous](const auto &entry) { return entry.path == previous; });
+    m_landingRow = cameFrom == m_entries.end() ? 0 : int(cameFrom - m_entries.begin());
     setPathProblem(QString());
     emit folderChanged();
 }

@@ -17,6 +17,7 @@ class PictureFolderModel : public QAbstractListModel
     Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY folderChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY folderChanged)
     Q_PROPERTY(QString pathProblem READ pathProblem NOTIFY pathProblemChanged)
+    Q_PROPERTY(int landingRow READ landingRow NOTIFY folderChanged)
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, PathRole, IsFolderRole, SpokenNameRole };
@@ -28,6 +29,8 @@ public:
     bool canGoUp() const;
     QString notice() const;
     QString pathProblem() const { return m_pathProblem; }
+    // The row to select in the folder just opened: the folder come up from, else the first.
+    int landingRow() const { return m_landingRow; }
     const QList<PictureFolderEntry> &entries() const { return m_entries; }
 
     // Opens the folder above.
@@ -55,5 +58,6 @@ private:
     QString m_folder;
     QList<PictureFolderEntry> m_entries;
     bool m_readable = true;
+    int m_landingRow = 0;
     QString m_pathProblem;
 };

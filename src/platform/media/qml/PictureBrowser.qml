@@ -90,7 +90,11 @@ Rectangle {
                 KeyNavigation.backtab: grid
                 Connections {
                     target: root.library
-                    function onFolderChanged() { pathInput.text = root.library.folder }
+                    function onFolderChanged() {
+                        pathInput.text = root.library.folder
+                        grid.currentIndex = root.library.landingRow
+                        grid.positionViewAtIndex(grid.currentIndex, GridView.Contain)
+                    }
                 }
             }
             KitFocusRing { anchors.fill: parent; shown: pathInput.activeFocus; radius: 8 }
