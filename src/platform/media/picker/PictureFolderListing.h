@@ -11,8 +11,6 @@ struct PictureFolderEntry
     QString name;
     QString path; // absolute
     bool isFolder = false;
-
-    bool operator==(const PictureFolderEntry &) const = default;
 };
 
 // What the photo picker shows of a folder: its sub-folders first, then its pictures (files

@@ -41,12 +41,6 @@ void ThumbnailCache::insert(const Key &key, const Thumbnail &thumbnail)
     m_thumbnails.insert(text(key), new Thumbnail(thumbnail), costInKilobytes(thumbnail));
 }
 
-void ThumbnailCache::clear()
-{
-    QMutexLocker lock(&m_mutex);
-    m_thumbnails.clear();
-}
-
 QString ThumbnailCache::text(const Key &key)
 {
     return QStringLiteral("%1\n%2\n%3\n%4x%5")

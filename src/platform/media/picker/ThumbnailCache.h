@@ -36,7 +36,6 @@ public:
 
     std::optional<Thumbnail> find(const Key &key) const;
     void insert(const Key &key, const Thumbnail &thumbnail);
-    void clear();
 
 private:
     static QString text(const Key &key);

@@ -72,17 +72,16 @@ void ThumbnailItem::settle(const ThumbnailCache::Thumbnail &thumbnail)
         setStatus(Status::Ready);
     } else {
         m_image = QImage();
-        setStatus(Status::Unreadable, std::get<QString>(thumbnail));
+        setStatus(Status::Unreadable);
     }
     update();
 }
 
-void ThumbnailItem::setStatus(Status status, const QString &problem)
+void ThumbnailItem::setStatus(Status status)
 {
-    if (status == m_status && problem == m_problem)
+    if (status == m_status)
         return;
     m_status = status;
-    m_problem = problem;
     emit statusChanged();
 }
 

@@ -14,7 +14,6 @@ class ThumbnailItem : public QQuickPaintedItem
     Q_OBJECT
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QString problem READ problem NOTIFY statusChanged)
 
 public:
     enum class Status { Empty, Loading, Ready, Unreadable };
@@ -26,8 +25,6 @@ public:
     QString path() const { return m_path; }
     void setPath(const QString &path);
     Status status() const { return m_status; }
-    // Why the file cannot be read, when it cannot.
-    QString problem() const { return m_problem; }
 
     void paint(QPainter *painter) override;
 
@@ -43,11 +40,10 @@ private:
     void request();
     void cancelRequest();
     void settle(const ThumbnailCache::Thumbnail &thumbnail);
-    void setStatus(Status status, const QString &problem = {});
+    void setStatus(Status status);
 
     QString m_path;
     Status m_status = Status::Empty;
-    QString m_problem;
     QImage m_image;
     QSize m_requestedBound;
     ThumbnailLoader::CancelFlag m_request;
