@@ -1,8 +1,10 @@
 #include "app/AppContainer.h"
+#include "media/PictureLibraryFixture.h"
 #include "routes/RouteArchiveFixture.h"
 #include "routes/RouteListBuilder.h"
 #include "routes/RouteListViewController.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/media/picker/UIImagePickerController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStackView.h"
@@ -84,6 +86,7 @@ private slots:
     void everyControlOfEverySceneIsNamed();
     void speedFigureIsNamedWithItsUnit();
     void routeRowsAreNamedByWhatTheyShow();
+    void photoPickerIsNamedThroughout();
 
 private:
     QWindow *window() const { return m_renderer->view(); }
@@ -149,6 +152,26 @@ void AccessibilityTest::routeRowsAreNamedByWhatTheyShow()
     QCOMPARE(rows.size(), 1);
     QVERIFY2(rows.constFirst().contains(QStringLiteral("Lakeside")) && rows.constFirst().contains(QStringLiteral("km")),
              qPrintable(rows.constFirst()));
+}
+
+// The photo library's browser: its buttons, path field and tiles, a damaged photo said as such.
+void AccessibilityTest::photoPickerIsNamedThroughout()
+{
+    PictureLibraryFixture library;
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
+    root->presentViewController(new UIImagePickerController(UIImagePickerController::SourceType::PhotoLibrary), false);
+    const QString damaged = QStringLiteral("broken.jpg, Cannot be read");
+    runMainQueueUntil([this, &damaged] { return namesOf(window(), QAccessible::ListItem).contains(damaged); });
+    const QStringList unnamed = unnamedControls(window());
+    const QStringList tiles = namesOf(window(), QAccessible::ListItem);
+    const QStringList buttons = namesOf(window(), QAccessible::Button);
+    const QStringList fields = namesOf(window(), QAccessible::EditableText);
+    root->dismissViewControllerAnimated(false);
+    runMainQueueFor(450);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+    QCOMPARE(tiles, QStringList({"Folder Holidays", "a.png", "b.png", damaged}));
+    QVERIFY2(buttons.contains("Cancel") && buttons.contains("Up one folder"), qPrintable(buttons.join(u',')));
+    QCOMPARE(fields, QStringList{"Folder path"});
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,5 +1,6 @@
 #include "ReferencePicture.h"
 #include "app/AppContainer.h"
+#include "media/PictureLibraryFixture.h"
 #include "screenkit/LoadingOverlay.h"
 #include "app/cli/MapScreenDriver.h"
 #include "onboarding/WalkBuilder.h"
@@ -7,6 +8,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/map/TileSource.h"
+#include "platform/media/picker/UIImagePickerController.h"
 #include "platform/services/PlatformSettingsViewController.h"
 #include "platform/services/SFSafariViewController.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -156,6 +158,7 @@ private slots:
     void everySceneRendersWithoutWarnings();
     void everyKitRendererAndDialogRendersWithoutWarnings();
     void walkthroughPagesRenderWithoutWarnings();
+    void photoPickerRendersWithoutWarnings();
     void qmlColoursComeFromTheColourAssets();
 
 private:
@@ -305,6 +308,22 @@ void QmlSmokeTest::walkthroughPagesRenderWithoutWarnings()
     settle();
     QCOMPARE(walkthrough->currentPage(), 1);
     expectPicture(QStringLiteral("walkthrough_page_1"));
+    root->dismissViewControllerAnimated(false);
+    settle();
+    expectNoWarnings(log);
+}
+
+// The photo library's browser on a small folder, its thumbnails decoded; the folder's path is
+// fixed, since the picture shows it.
+void QmlSmokeTest::photoPickerRendersWithoutWarnings()
+{
+    PictureLibraryFixture library(QDir::temp().filePath(QStringLiteral("tachora-picker-scene")));
+    UIViewController *root = AppContainer::shared().router().window()->topMostController();
+    MessageLog log;
+    root->presentViewController(new UIImagePickerController(UIImagePickerController::SourceType::PhotoLibrary), false);
+    settle();
+    settle();
+    expectPicture(QStringLiteral("media_picture_browser"));
     root->dismissViewControllerAnimated(false);
     settle();
     expectNoWarnings(log);

@@ -9,7 +9,9 @@
 #include "platform/database/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/media/picker/PhotoLibraryFolder.h"
 #include "platform/services/UIDevice.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/UIAlertController.h"
@@ -20,6 +22,8 @@
 #include "screenkit/StoredNames.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -57,6 +61,25 @@ QByteArray samplePicture(const SamplePhoto &photo)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 80);
     return jpeg;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A small photo library of our own in the data directory, for the picker to open instead of
+// the user's pictures: two folders, the sample photos and a file that is not a picture.
+QString makeSampleLibrary()
+{
+    const QDir library(DataDirectory::filePath(QStringLiteral("Pictures")));
+    library.mkpath(QStringLiteral("Holidays"));
+    library.mkpath(QStringLiteral("Road trips"));
+    for (int i = 0; i < SamplePhotos.size(); ++i)
+        writeFile(library.filePath(QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'))), samplePicture(SamplePhotos.at(i)));
+    writeFile(library.filePath(QStringLiteral("IMG_0005.jpg")), QByteArrayLiteral("not a picture"));
+    return library.path();
 }
 
 DatabaseReference liveReference()
@@ -162,8 +185,10 @@ void GalleryShots::photoLibrary(MapViewController *map)
     AddPhotoViewController *screen = openSubmission(map);
     if (!screen)
         return;
+    PhotoLibraryFolder::setPath(makeSampleLibrary());
     screen->uploadButton->touchUpInside();
     if (auto *chooser = qobject_cast<UIAlertController *>(screen->presentedViewController()))
         chooser->tapAction(localized(QStringLiteral("Add from Gallery")));
-    runMainQueueFor(800);
+    // The thumbnails are decoded on their own threads.
+    runMainQueueFor(1500);
 }

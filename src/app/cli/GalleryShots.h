@@ -15,7 +15,7 @@ void fullScreenViewer(MapViewController *map);
 void noCamera(MapViewController *map);
 // A photo this installation sent that waits for approval, over the approved ones.
 void waitingForApproval(MapViewController *map);
-// The photo library's file dialog, opened from the source chooser.
+// The photo library, opened from the source chooser on a folder of sample pictures.
 void photoLibrary(MapViewController *map);
 
 }

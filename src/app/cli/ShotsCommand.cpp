@@ -244,6 +244,8 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *map) { GalleryShots::noCamera(map); }},
         {QStringLiteral("gallery-waiting"),
          [](UIViewController *, MapViewController *map) { GalleryShots::waitingForApproval(map); }},
+        {QStringLiteral("add-photo-library"),
+         [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},
         {QStringLiteral("review-prompt"),
          [](UIViewController *, MapViewController *) {
              AppContainer::shared().router().window()->presentPlatformPrompt(new StoreReviewPrompt(QUrl()));
@@ -299,9 +301,6 @@ std::vector<Shot> shots()
          [](UIViewController *, MapViewController *) {
              UIApplication::shared().openURL(QUrl(UIApplication::openSettingsURLString()));
          }},
-        // Last: the platform's file dialog stays drawn after its picker has gone.
-        {QStringLiteral("add-photo-library"),
-         [](UIViewController *, MapViewController *map) { GalleryShots::photoLibrary(map); }},
     };
 }
 

@@ -1,18 +1,19 @@
 #include "UIImagePickerController.h"
 
+#include "PhotoLibraryFolder.h"
+#include "PictureFolderListing.h"
+#include "PictureFolderModel.h"
+#include "SystemFileDialog.h"
 #include "platform/media/images/ImageDecoder.h"
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QCamera>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QImageCapture>
-#include <QImageReader>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
 // Camera pictures are far below this; a larger file is not a photo worth sending.
@@ -31,6 +32,13 @@ UIImagePickerMediaInfo readPicture(const QString &filePath)
         return {std::nullopt, *problem};
     return {std::get<QImage>(decoded), QString()};
 }
+
+// Looked for once: the desktop does not change while the program runs.
+bool desktopOffersFileDialog()
+{
+    static const bool offered = SystemFileDialog::isOffered(SystemFileDialog::current());
+    return offered;
+}
 }
 
 UIImagePickerController::UIImagePickerController(SourceType sourceType, QObject *parent)
@@ -38,6 +46,11 @@ UIImagePickerController::UIImagePickerController(SourceType sourceType, QObject 
 {
     setSceneUrl(QUrl(QStringLiteral("qrc:/media/ImagePicker.qml")));
     setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    if (sourceType != SourceType::PhotoLibrary)
+        return;
+    m_usesSystemDialog = desktopOffersFileDialog();
+    if (!m_usesSystemDialog)
+        m_library = new PictureFolderModel(PhotoLibraryFolder::path(), this);
 }
 
 UIImagePickerController::~UIImagePickerController() = default;
@@ -49,17 +62,14 @@ bool UIImagePickerController::isSourceTypeAvailable(SourceType sourceType)
 
 QUrl UIImagePickerController::libraryFolder() const
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    return QUrl::fromLocalFile(folder);
+    return QUrl::fromLocalFile(PhotoLibraryFolder::path());
 }
 
 QStringList UIImagePickerController::nameFilters() const
 {
     QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    for (const QString &suffix : PictureFolderListing::pictureSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
     return {QStringLiteral("Images (%1)").arg(patterns.join(u' '))};
 }
 
@@ -80,6 +90,33 @@ void UIImagePickerController::userDidPickFile(const QUrl &file)
             self->finish(info);
         });
     });
+}
+
+void UIImagePickerController::userDidChoose(int row)
+{
+    if (!m_library || row < 0 || row >= m_library->entries().size())
+        return;
+    const PictureFolderEntry entry = m_library->entries().at(row);
+    if (entry.isFolder)
+        m_library->open(entry.path);
+    else
+        userDidPickFile(QUrl::fromLocalFile(entry.path));
+}
+
+void UIImagePickerController::userDidEnterPath(const QString &path)
+{
+    if (!m_library)
+        return;
+    if (const std::optional<QString> file = m_library->follow(path))
+        userDidPickFile(QUrl::fromLocalFile(*file));
+}
+
+bool UIImagePickerController::keyPressed(UIKeyInput key)
+{
+    if (key != UIKeyInput::Escape || m_sourceType != SourceType::PhotoLibrary)
+        return false;
+    userDidCancel();
+    return true;
 }
 
 void UIImagePickerController::userDidCancel()

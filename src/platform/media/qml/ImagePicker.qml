@@ -1,33 +1,20 @@
 import QtQuick
-import QtQuick.Dialogs
 import Tachora.UI
 
-// The image picker: the system's file dialog for the photo library, or the camera's
-// viewfinder with a shutter and a cancel button.
+// The image picker: the photo library (our picture browser, or the desktop's own file dialog
+// where it offers one) or the camera's viewfinder with a shutter and a cancel button.
 Rectangle {
     id: root
     property var controller: null
     property var outlets: null
+    readonly property bool library: controller !== null && controller.sourceType === 0
     color: Assets.color("windowBackgroundColor")
 
-    FileDialog {
-        id: library
-        title: Assets.localized("Add from Gallery")
-        fileMode: FileDialog.OpenFile
-        nameFilters: root.controller ? root.controller.nameFilters : []
-        currentFolder: root.controller ? root.controller.libraryFolder : ""
-        onAccepted: root.controller.userDidPickFile(selectedFile)
-        onRejected: root.controller.userDidCancel()
-    }
-    // Opened once the dialog's folder and filters have taken the controller's values.
-    onControllerChanged: if (controller && controller.sourceType === 0) Qt.callLater(library.open)
-
-    Text {
-        anchors.centerIn: parent
-        visible: root.controller !== null && root.controller.reading
-        text: Assets.localized("Reading the picture…")
-        color: Assets.color("plainTextColor")
-        font.pixelSize: 15
+    Loader {
+        anchors.fill: parent
+        active: root.library
+        source: !active ? "" : (root.controller.usesSystemDialog ? "SystemPictureDialog.qml" : "PictureBrowser.qml")
+        onLoaded: item.controller = Qt.binding(() => root.controller)
     }
 
     Loader {
@@ -35,5 +22,20 @@ Rectangle {
         active: root.controller !== null && root.controller.sourceType === 1
         source: "CameraViewfinder.qml"
         onLoaded: item.controller = Qt.binding(() => root.controller)
+    }
+
+    // Over whatever is shown while the chosen file is read.
+    Rectangle {
+        anchors.fill: parent
+        visible: root.controller !== null && root.controller.reading
+        color: Assets.color("overlayColor")
+        MouseArea { anchors.fill: parent }
+        Text {
+            anchors.centerIn: parent
+            text: Assets.localized("Reading the picture…")
+            color: Assets.color("plainTextColor")
+            font.family: "Rubik"
+            font.pixelSize: 15
+        }
     }
 }
