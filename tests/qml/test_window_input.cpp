@@ -63,6 +63,7 @@ private slots:
     void walkthroughFollowsTheArrowKeys();
     void tabReachesEveryControl();
     void exportOpensItsOwnSaveDialogAndCancelClosesTheSheet();
+    void aSheetDismissedTakesItsSaveDialogAlong();
 
 private:
     QQuickWindow *window() const { return m_renderer->view(); }
@@ -263,6 +264,36 @@ void WindowInputTest::exportOpensItsOwnSaveDialogAndCancelClosesTheSheet()
         QCOMPARE(m_app.map->presentedViewController(), nullptr);
         settle();
     }
+}
+
+// The save dialog lives in the window's overlay; a sheet dismissed while it is open (by the app,
+// not by the user) must not leave it standing over the screens that follow.
+void WindowInputTest::aSheetDismissedTakesItsSaveDialogAlong()
+{
+    // Qt's own file dialog, found by its file name field.
+    const auto openFileDialogs = [this] {
+        qsizetype open = 0;
+        QList<QQuickItem *> items{window()->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeLast();
+            if (item->objectName() == QLatin1String("fileNameTextField") && item->isVisible())
+                ++open;
+            items += item->childItems();
+        }
+        return open;
+    };
+    auto *sheet = new UIActivityViewController(QImage(), QStringLiteral("A shared text"));
+    sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
+                    [] { return QByteArray("<gpx/>"); }, QStringLiteral("Evening ride")});
+    m_app.map->presentViewController(sheet, false);
+    settle();
+    sheet->userDidChoose(QStringLiteral("Export GPX"));
+    settle();
+    QVERIFY(openFileDialogs() > 0);
+    m_app.map->dismissViewControllerAnimated(false);
+    settle();
+    QCOMPARE(m_app.map->presentedViewController(), nullptr);
+    QCOMPARE(openFileDialogs(), 0);
 }
 
 QTEST_MAIN(WindowInputTest)

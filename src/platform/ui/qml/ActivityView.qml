@@ -79,6 +79,9 @@ Rectangle {
 
     // One dialog for every kind of file; what it shows is set from the controller as it
     // opens, so it never shows the kind saved before.
+    // The dialog lives in the window's overlay, not in the sheet: it is closed with the sheet,
+    // or it would stay over whatever screen comes next.
+    Component.onDestruction: saveDialog.close()
     FileDialog {
         id: saveDialog
         objectName: "saveDialog"
@@ -93,7 +96,11 @@ Rectangle {
         target: root.controller
         function onSaveStateChanged() {
             const sheet = root.controller
-            if (!sheet.choosingSaveLocation || saveDialog.visible)
+            if (!sheet.choosingSaveLocation) {
+                saveDialog.close()
+                return
+            }
+            if (saveDialog.visible)
                 return
             saveDialog.title = Assets.localized(sheet.saveTitle)
             saveDialog.nameFilters = [Assets.localized(sheet.saveFilterName) + " (*." + sheet.saveSuffix + ")"]
