@@ -74,7 +74,7 @@ void sortByOrder(QList<DrawLine> &points)
     if (std::is_sorted(points.cbegin(), points.cend(), byOrder))
         return;
     // A stable sort of the points themselves would take a buffer as large as the route; their
-    // indexes sort in a tenth of that, and the points then move along the permutation's cycles.
+    // indexes sort in an eighth of that, and the points then move along the permutation's cycles.
     std::vector<qsizetype> order(size_t(points.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(),
