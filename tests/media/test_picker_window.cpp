@@ -5,18 +5,13 @@
 #include "platform/media/picker/UIImagePickerController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/WindowRenderer.h"
-#include "support/LaunchedApp.h"
+#include "support/ShownApp.h"
 
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 
 namespace {
-void settle()
-{
-    runMainQueueFor(450);
-}
-
 // Hears the picker's answer and closes it, as the photo screen does.
 struct RecordingDelegate : UIImagePickerControllerDelegate
 {
@@ -65,20 +60,16 @@ private slots:
     void aClickPicksAndADamagedFileIsMarked();
 
 private:
-    QQuickWindow *window() const { return m_renderer->view(); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window(), key, modifiers); }
-    void type(const QString &text)
-    {
-        for (QChar character : text)
-            QTest::keyClick(window(), character.toLatin1());
-    }
+    QQuickWindow *window() const { return m_shown.window(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { m_shown.key(key, modifiers); }
+    void type(const QString &text) { m_shown.type(text); }
     QQuickItem *focused() const { return window()->activeFocusItem(); }
     QQuickItem *tile(const QString &name) const { return findItem(window()->contentItem(), "spokenName", name); }
     bool waitForAnswer() const;
     PictureFolderModel *library() const { return m_picker->library(); }
 
-    LaunchedApp m_app;
-    std::unique_ptr<WindowRenderer> m_renderer;
+    ShownApp m_shown;
+    LaunchedApp &m_app = m_shown.app;
     std::unique_ptr<PictureLibraryFixture> m_library;
     RecordingDelegate m_delegate;
     UIImagePickerController *m_picker = nullptr;
@@ -86,12 +77,7 @@ private:
 
 void TestPickerWindow::initTestCase()
 {
-    QVERIFY(m_app.launch());
-    m_renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
-    m_renderer->show();
-    window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
-    settle();
+    QVERIFY(m_shown.show());
 }
 
 void TestPickerWindow::init()
@@ -101,7 +87,7 @@ void TestPickerWindow::init()
     m_picker = new UIImagePickerController(UIImagePickerController::SourceType::PhotoLibrary);
     m_picker->setDelegate(&m_delegate);
     m_app.map->presentViewController(m_picker, false);
-    settle();
+    ShownApp::settle();
     QVERIFY(!m_picker->usesSystemDialog());
 }
 
@@ -109,7 +95,7 @@ void TestPickerWindow::cleanup()
 {
     if (m_app.map->presentedViewController())
         m_app.map->dismissViewControllerAnimated(false);
-    settle();
+    ShownApp::settle();
     m_library.reset();
 }
 
@@ -189,7 +175,7 @@ void TestPickerWindow::escapeAndCancelCloseTheWholeFlow()
     auto *picker = new UIImagePickerController(UIImagePickerController::SourceType::PhotoLibrary);
     picker->setDelegate(&m_delegate);
     m_app.map->presentViewController(picker, false);
-    settle();
+    ShownApp::settle();
     QQuickItem *cancel = findItem(window()->contentItem(), "spokenName", QStringLiteral("Cancel"));
     QVERIFY(cancel);
     QTest::mouseClick(window(), Qt::LeftButton, {}, cancel->mapToScene(cancel->boundingRect().center()).toPoint());

@@ -11,18 +11,13 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/WindowRenderer.h"
-#include "support/LaunchedApp.h"
+#include "support/ShownApp.h"
 
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 
 namespace {
-void settle()
-{
-    runMainQueueFor(450);
-}
-
 // A screen that counts the taps that reach it: a button where the browser draws "Done" and a
 // view under the rest that answers taps.
 class TapCountingScreen : public UIViewController
@@ -66,31 +61,19 @@ private slots:
     void aSheetDismissedTakesItsSaveDialogAlong();
 
 private:
-    QQuickWindow *window() const { return m_renderer->view(); }
+    QQuickWindow *window() const { return m_shown.window(); }
     void click(QPoint at) { QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(window(), key, modifiers);
-    }
-    void type(const QString &text)
-    {
-        for (QChar character : text)
-            QTest::keyClick(window(), character.toLatin1());
-    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { m_shown.key(key, modifiers); }
+    void type(const QString &text) { m_shown.type(text); }
     UINavigationController *navigation() const { return m_app.navigation(); }
 
-    LaunchedApp m_app;
-    std::unique_ptr<WindowRenderer> m_renderer;
+    ShownApp m_shown;
+    LaunchedApp &m_app = m_shown.app;
 };
 
 void WindowInputTest::initTestCase()
 {
-    QVERIFY(m_app.launch());
-    m_renderer = std::make_unique<WindowRenderer>(AppContainer::shared().router().window());
-    m_renderer->show();
-    window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window()));
-    settle();
+    QVERIFY(m_shown.show());
 }
 
 void WindowInputTest::cleanup()
@@ -101,7 +84,7 @@ void WindowInputTest::cleanup()
         m_app.map->dismissViewControllerAnimated(false);
     while (navigation()->viewControllers().size() > 1)
         navigation()->popViewControllerAnimated(false);
-    settle();
+    ShownApp::settle();
 }
 
 // "Done" on the browser and a click on its empty page reach the browser only.
@@ -109,18 +92,18 @@ void WindowInputTest::presentedLayersTakeEveryClick()
 {
     auto *screen = new TapCountingScreen;
     navigation()->pushViewController(screen, false);
-    settle();
+    ShownApp::settle();
     click({60, 30});
     click({200, 500});
     QCOMPARE(screen->taps, 2); // the screen itself is reachable
 
     auto *browser = new SFSafariViewController(QUrl(QStringLiteral("https://apps.example.com/developer")));
     screen->presentViewController(browser, false);
-    settle();
+    ShownApp::settle();
     click({200, 500}); // the empty page
     QCOMPARE(screen->presentedViewController(), browser);
     click(browser->doneButton->frame().center().toPoint());
-    settle();
+    ShownApp::settle();
     QCOMPARE(screen->presentedViewController(), nullptr);
     QCOMPARE(screen->taps, 2);
 }
@@ -132,14 +115,14 @@ void WindowInputTest::alertOverAPushedScreenCoversTheBar()
     auto *screen = new UIViewController;
     navigation()->pushViewController(screen, false);
     navigation()->setNavigationBarHidden(false, false);
-    settle();
+    ShownApp::settle();
     auto *alert =
         new UIAlertController(QStringLiteral("Alert"), QStringLiteral("Sure?"), UIAlertController::Style::Alert);
     alert->addAction(new UIAlertAction(QStringLiteral("Ok"), UIAlertAction::Style::Default));
     screen->presentViewController(alert, false);
-    settle();
+    ShownApp::settle();
     click({28, 22}); // the bar's back button
-    settle();
+    ShownApp::settle();
     QCOMPARE(navigation()->viewControllers().size(), 2);
     QCOMPARE(screen->presentedViewController(), alert);
     navigation()->setNavigationBarHidden(true, false);
@@ -157,7 +140,7 @@ void WindowInputTest::alertTextFieldHasTheKeyboard()
     alert->addAction(new UIAlertAction(QStringLiteral("Ok"), UIAlertAction::Style::Default,
                                        [&](UIAlertAction *) { entered = field->text(); }));
     m_app.map->presentViewController(alert, false);
-    settle();
+    ShownApp::settle();
     type(QStringLiteral("Morning"));
     QCOMPARE(field->text(), QStringLiteral("Morning"));
     key(Qt::Key_A, Qt::ControlModifier);
@@ -183,7 +166,7 @@ void WindowInputTest::escapeAndAltLeftGoBack()
     auto *screen = new UIViewController;
     navigation()->pushViewController(screen, false);
     screen->presentViewController(new SFSafariViewController(QUrl(QStringLiteral("https://apps.example.com"))), false);
-    settle();
+    ShownApp::settle();
     this->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(screen->presentedViewController(), nullptr);
     QCOMPARE(navigation()->topViewController(), screen);
@@ -197,13 +180,13 @@ void WindowInputTest::walkthroughFollowsTheArrowKeys()
 {
     WalkthroughViewController *walkthrough = WalkBuilder::make();
     m_app.map->presentViewController(walkthrough, false);
-    settle();
+    ShownApp::settle();
     key(Qt::Key_Right);
     QVERIFY(runMainQueueUntil([&] { return walkthrough->currentPage() == 1; }));
     key(Qt::Key_Right);
     QVERIFY(runMainQueueUntil([&] { return walkthrough->currentPage() == 2; }));
     key(Qt::Key_Right); // the last page: the arrow does not close the walkthrough
-    settle();
+    ShownApp::settle();
     QCOMPARE(m_app.map->presentedViewController(), walkthrough);
     key(Qt::Key_Left);
     QVERIFY(runMainQueueUntil([&] { return walkthrough->currentPage() == 1; }));
@@ -227,7 +210,7 @@ void WindowInputTest::tabReachesEveryControl()
            window()->activeFocusItem()->property("view").value<QObject *>() != map->menuButton)
         key(Qt::Key_Tab);
     key(Qt::Key_Return);
-    settle();
+    ShownApp::settle();
     QCOMPARE(navigation()->viewControllers().size(), 2);
 }
 
@@ -245,10 +228,10 @@ void WindowInputTest::exportOpensItsOwnSaveDialogAndCancelClosesTheSheet()
         std::optional<bool> completed;
         sheet->setCompletion([&](const QString &, bool done) { completed = done; });
         m_app.map->presentViewController(sheet, false);
-        settle();
+        ShownApp::settle();
         sheet->userDidChoose(activity);
-        settle();
-        dialog = m_renderer->view()->rootObject()->findChild<QObject *>(QStringLiteral("saveDialog"));
+        ShownApp::settle();
+        dialog = m_shown.renderer->view()->rootObject()->findChild<QObject *>(QStringLiteral("saveDialog"));
         QVERIFY(dialog);
         QVERIFY(dialog->property("visible").toBool());
         const bool gpx = activity == QLatin1String("Export GPX");
@@ -262,7 +245,7 @@ void WindowInputTest::exportOpensItsOwnSaveDialogAndCancelClosesTheSheet()
         QVERIFY(runMainQueueUntil([&] { return completed.has_value(); }));
         QCOMPARE(*completed, false);
         QCOMPARE(m_app.map->presentedViewController(), nullptr);
-        settle();
+        ShownApp::settle();
     }
 }
 
@@ -286,12 +269,12 @@ void WindowInputTest::aSheetDismissedTakesItsSaveDialogAlong()
     sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
                     [] { return QByteArray("<gpx/>"); }, QStringLiteral("Evening ride")});
     m_app.map->presentViewController(sheet, false);
-    settle();
+    ShownApp::settle();
     sheet->userDidChoose(QStringLiteral("Export GPX"));
-    settle();
+    ShownApp::settle();
     QVERIFY(openFileDialogs() > 0);
     m_app.map->dismissViewControllerAnimated(false);
-    settle();
+    ShownApp::settle();
     QCOMPARE(m_app.map->presentedViewController(), nullptr);
     QCOMPARE(openFileDialogs(), 0);
 }

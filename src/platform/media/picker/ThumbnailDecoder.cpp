@@ -1,5 +1,7 @@
 #include "ThumbnailDecoder.h"
 
+#include "platform/media/images/ImageDecoder.h"
+
 #include <QImageIOHandler>
 #include <QImageReader>
 
@@ -21,9 +23,9 @@ std::variant<QImage, QString> ThumbnailDecoder::decode(const QString &path, QSiz
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return reader.errorString();
+    if (std::optional<QString> refused = ImageDecoder::refuseOversized(reader, MaxThumbnailSourcePixels))
+        return *refused;
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxThumbnailSourcePixels)
-        return QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height());
     const QSize fit = boundBeforeTurning(reader, bound);
     if (size.isValid() && fit.isValid() && (size.width() > fit.width() || size.height() > fit.height()))
         reader.setScaledSize(size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
