@@ -115,24 +115,30 @@ std::optional<DrawLine> point(const QVariant &record)
     if (record.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     // Read in place: a long route has this many records, and copies add up.
-    const auto &fields = *static_cast<const QVariantMap *>(record.constData());
-    const QVariant *order = nullptr, *speed = nullptr, *time = nullptr, *xy = nullptr;
-    for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
+    const auto &members = *static_cast<const QVariantMap *>(record.constData());
+    Fields fields;
+    for (auto field = members.cbegin(); field != members.cend(); ++field) {
         const QString &key = field.key();
         if (key == kOrder)
-            order = &field.value();
+            fields.order = &field.value();
         else if (key == kSpeed)
-            speed = &field.value();
+            fields.speed = &field.value();
         else if (key == kTime)
-            time = &field.value();
+            fields.time = &field.value();
         else if (key == kXY)
-            xy = &field.value();
+            fields.xy = &field.value();
     }
-    const std::optional<qint64> orderValue = order ? orderNumber(*order) : std::nullopt;
-    if (!orderValue || !time || !xy || time->typeId() != QMetaType::QString || xy->typeId() != QMetaType::QString)
+    return point(fields);
+}
+
+std::optional<DrawLine> point(const Fields &fields)
+{
+    const std::optional<qint64> order = fields.order ? orderNumber(*fields.order) : std::nullopt;
+    const QVariant *time = fields.time, *xy = fields.xy;
+    if (!order || !time || !xy || time->typeId() != QMetaType::QString || xy->typeId() != QMetaType::QString)
         return std::nullopt;
     const QString &xyText = *static_cast<const QString *>(xy->constData());
-    return DrawLine{*orderValue, speed ? speedNumber(*speed) : 0, time->toString(), position(xyText)};
+    return DrawLine{*order, fields.speed ? speedNumber(*fields.speed) : 0, time->toString(), position(xyText)};
 }
 
 QString unit(const QVariant &unitLabel)

@@ -12,10 +12,21 @@
 // that both come to the same figures.
 namespace PointRecordReader {
 
+// The fields of a record that make its point, each null when the record has none of that name.
+struct Fields
+{
+    const QVariant *order = nullptr;
+    const QVariant *speed = nullptr;
+    const QVariant *time = nullptr;
+    const QVariant *xy = nullptr;
+};
+
 // The point a record holds. A record without a numeric "Order" or without text "Time" and "XY"
 // gives none: it has no place in the sequence and no moment or position to show. A "Speed"
 // that is not a plain base-10 whole number in text reads as 0.
 std::optional<DrawLine> point(const QVariant &record);
+// The same from the record's fields, found by whoever took the record apart.
+std::optional<DrawLine> point(const Fields &fields);
 
 // The position an XY text holds: split at commas with empty pieces dropped, the first piece
 // is the longitude and the second the latitude; later pieces are ignored. None when fewer

@@ -2,6 +2,7 @@
 
 #include "RecordRanges.h"
 #include "PointRecordReader.h"
+#include "RoutePointCollector.h"
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QThread>
@@ -49,20 +50,11 @@ QList<DrawLine> parse(const QVariant &route)
 
 RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progress)
 {
+    RoutePointCollector collector;
     RouteRead read;
-    // The unit is the first record's in key order, which the source's order need not be.
-    std::optional<QString> firstKey;
-    read.unit = PointRecordReader::unitOfRoute(QVariant());
-    read.error = route.forEachChild(
-        [&](const QString &key, const QVariant &record) {
-            if (!firstKey || key < *firstKey) {
-                firstKey = key;
-                read.unit = PointRecordReader::unitOfRoute(QVariantMap{{key, record}});
-            }
-            if (std::optional<DrawLine> point = PointRecordReader::point(record))
-                read.points.append(std::move(*point));
-        },
-        progress);
+    read.error = route.forEachChildLeaf(collector, progress);
+    read.points = collector.takePoints();
+    read.unit = collector.unit();
     sortByOrder(read.points);
     return read;
 }

@@ -24,7 +24,7 @@ struct RouteRead
 };
 
 // The route's points sorted by Order, and its unit, read one record at a time as the snapshot
-// hands them out (see DataSnapshot::forEachChild), so that a route read on demand costs memory
+// hands them out (see DataSnapshot::forEachChildLeaf), so that a route read on demand costs memory
 // for its points and never for all of its records at once. `progress` hears the share read.
 RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progress = {});
 

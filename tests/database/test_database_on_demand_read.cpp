@@ -19,21 +19,46 @@ DataSnapshot readOnDemand(const DatabaseReference &ref)
     return result;
 }
 
-// The children as forEachChild hands them out: the map they make, and the keys in their order.
-struct Streamed
+// The children as forEachChildLeaf hands them out, each rebuilt from its leaves: the map they
+// make, and the keys in their order.
+struct Streamed final : ChildLeafReceiver
 {
     QVariantMap children;
     QStringList keys;
     std::optional<DatabaseError> error;
+
+    void beginChild(QByteArrayView key) override
+    {
+        keys << QString::fromUtf8(key);
+        child = QVariant();
+    }
+    void leaf(QByteArrayView path, const QVariant &value) override
+    {
+        if (path.isEmpty())
+            child = value;
+        else
+            child = withLeaf(child, QString::fromUtf8(path).split(u'/'), value);
+    }
+    void endChild() override { children.insert(keys.last(), child); }
+
+private:
+    static QVariant withLeaf(const QVariant &node, QStringList keys, const QVariant &value)
+    {
+        if (keys.isEmpty())
+            return value;
+        QVariantMap map = node.toMap();
+        const QString key = keys.takeFirst();
+        map.insert(key, withLeaf(map.value(key), keys, value));
+        return map;
+    }
+
+    QVariant child;
 };
 
 Streamed stream(const DataSnapshot &snapshot)
 {
     Streamed streamed;
-    streamed.error = snapshot.forEachChild([&](const QString &key, const QVariant &value) {
-        streamed.keys << key;
-        streamed.children.insert(key, value);
-    });
+    streamed.error = snapshot.forEachChildLeaf(streamed);
     return streamed;
 }
 
@@ -120,9 +145,16 @@ void OnDemandReadTest::streamingTellsItsProgress()
         records.insert(PushIdGenerator::shared().next(kStart + i * 1000), QVariantMap{{"Order", i}, {"XY", "1,2"}});
     QVERIFY(!DatabaseFixture::set(node, records));
     QList<double> fractions;
-    qsizetype visited = 0;
+    struct ChildCounter final : ChildLeafReceiver
+    {
+        qsizetype ended = 0;
+        void beginChild(QByteArrayView) override {}
+        void leaf(QByteArrayView, const QVariant &) override {}
+        void endChild() override { ++ended; }
+    } counter;
+    const qsizetype &visited = counter.ended;
     const std::optional<DatabaseError> error = readOnDemand(m_db.root()).childSnapshot(QStringLiteral("long"))
-        .forEachChild([&](const QString &, const QVariant &) { ++visited; },
+        .forEachChildLeaf(counter,
                       [&](double fraction) {
                           fractions << fraction;
                           QVERIFY2(std::abs(fraction - double(visited) / kRecords) < 0.15,

@@ -1,5 +1,6 @@
 #include "RouteArchiveFixture.h"
 #include "routes/RouteDetailBuilder.h"
+#include "screenkit/RoutePoints.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/map/MKAnnotationView.h"
@@ -96,6 +97,8 @@ private slots:
     void markersAndTrackAreDrawnAsSpecified();
     void shareOffersThePicture();
     void pointsAreLoadedOffTheMainThread();
+    void storedRecordsReadAsTheirWholeValues_data();
+    void storedRecordsReadAsTheirWholeValues();
     void failedLoadSaysTheRoutesCouldNotBeRead();
 
 private:
@@ -295,6 +298,56 @@ void RouteDetailTest::pointsAreLoadedOffTheMainThread()
     QCOMPARE(shown(detail).unit, QStringLiteral("mph"));
     QCOMPARE(source->threads().size(), 1);
     QVERIFY(source->threads().constFirst() != QCoreApplication::instance()->thread());
+}
+
+void RouteDetailTest::storedRecordsReadAsTheirWholeValues_data()
+{
+    QTest::addColumn<QVariant>("odd");
+    const QString time = QStringLiteral("14.06.2024 08:15");
+    QVariantMap nestedOrder = point(2, "5", time, "29.0,41.0");
+    nestedOrder.insert(QStringLiteral("Order"), QVariantMap{{"n", 2}});
+    QVariantMap nestedSpeed = point(2, "5", time, "29.0,41.0");
+    nestedSpeed.insert(QStringLiteral("Speed"), QVariantMap{{"n", "5"}});
+    QVariantMap nestedUnit = point(2, "5", time, "29.0,41.0");
+    nestedUnit.insert(QStringLiteral("UnitLabel"), QVariantMap{{"n", "mph"}});
+    QVariantMap extraFields = point(2.0, "5", time, "29.0,41.0", QStringLiteral("KM/H"));
+    extraFields.insert(QStringLiteral("Note"), QVariantMap{{"Order", 9}});
+    QTest::newRow("Order with keys below") << QVariant(nestedOrder);
+    QTest::newRow("Speed with keys below") << QVariant(nestedSpeed);
+    QTest::newRow("UnitLabel with keys below") << QVariant(nestedUnit);
+    QTest::newRow("XY as a list") << QVariant(QVariantMap{{"Order", 2}, {"Speed", "5"}, {"Time", time}, {"XY", QVariantList{29.0, 41.0}}});
+    QTest::newRow("Time as a number") << QVariant(QVariantMap{{"Order", 2}, {"Time", 815}, {"XY", "29.0,41.0"}});
+    QTest::newRow("record is text") << QVariant(QStringLiteral("29.0,41.0"));
+    QTest::newRow("fields beyond the five") << QVariant(extraFields);
+    QTest::newRow("no UnitLabel") << QVariant(QVariantMap{{"Order", 2}, {"Speed", "5"}, {"Time", time}, {"XY", "29.5,41.5"}});
+}
+
+// The detail reads a stored route leaf by leaf; an odd record first in key order (it also gives
+// the route's unit) among good ones reads as the record's whole value reads.
+void RouteDetailTest::storedRecordsReadAsTheirWholeValues()
+{
+    QFETCH(QVariant, odd);
+    const QVariantMap route{{"-a", odd},
+                            {"-b", point(1, "12", "14.06.2024 08:10", "29.0,41.01", "mph")},
+                            {"-c", point(3, "20", "14.06.2024 08:20", "29.0,41.02", "mph")}};
+    QVERIFY(m_app.storeRoutes(QVariantMap{{"1718352000-Trip", route}}));
+    std::optional<DataSnapshot> stored;
+    RouteArchiveFixture::routes().observeSingleEventWithChildrenOnDemand(
+        [&](const DataSnapshot &routes) { stored = routes.childSnapshot(QStringLiteral("1718352000-Trip")); },
+        [](const DatabaseError &error) { QFAIL(qPrintable(error.message)); });
+    QVERIFY(runMainQueueUntil([&] { return stored.has_value(); }));
+
+    const auto described = [](const RoutePoints::RouteRead &read) {
+        QStringList points{read.unit};
+        for (const DrawLine &point : read.points)
+            points << QStringLiteral("%1 %2 %3 %4").arg(point.Order).arg(point.Speed).arg(point.Time,
+                point.position ? QStringLiteral("%1,%2").arg(point.position->longitude).arg(point.position->latitude)
+                               : QStringLiteral("nowhere"));
+        return points;
+    };
+    const RoutePoints::RouteRead streamed = RoutePoints::read(*stored);
+    QVERIFY(!streamed.error);
+    QCOMPARE(described(streamed), described(RoutePoints::read(DataSnapshot(QString(), route))));
 }
 
 void RouteDetailTest::failedLoadSaysTheRoutesCouldNotBeRead()

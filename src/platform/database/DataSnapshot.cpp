@@ -52,12 +52,12 @@ SnapshotSource::Loaded DataSnapshot::load() const
     return m_deferred ? m_deferred->load() : SnapshotSource::Loaded{m_value, std::nullopt};
 }
 
-std::optional<DatabaseError> DataSnapshot::forEachChild(const SnapshotSource::ChildVisitor &visit,
-                                                        const SnapshotSource::Progress &progress) const
+std::optional<DatabaseError> DataSnapshot::forEachChildLeaf(ChildLeafReceiver &receiver,
+                                                            const SnapshotSource::Progress &progress) const
 {
     if (m_deferred)
-        return m_deferred->source->forEachChild(m_deferred->path, visit, progress);
-    SnapshotSource::forEachChildOf(m_value, visit, progress);
+        return m_deferred->source->forEachChildLeaf(m_deferred->path, receiver, progress);
+    SnapshotSource::forEachChildLeafOf(m_value, receiver, progress);
     return std::nullopt;
 }
 

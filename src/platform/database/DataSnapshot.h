@@ -34,12 +34,12 @@ public:
     SnapshotSource::Loaded load() const;
     bool exists() const { return m_deferred || m_value.isValid(); }
 
-    // Hands the children to `visit` one at a time, each once, in the order the source keeps them
-    // (not necessarily the key order of children()), without
-    // holding them all in memory where the snapshot reads on demand (see SnapshotSource); the
-    // error of a deferred read that failed part way, after the children read before it.
-    std::optional<DatabaseError> forEachChild(const SnapshotSource::ChildVisitor &visit,
-                                              const SnapshotSource::Progress &progress = {}) const;
+    // Hands the children's leaves to `receiver`, child after child, in the order the source keeps
+    // them (not necessarily the key order of children()), without holding the children in memory
+    // where the snapshot reads on demand (see SnapshotSource); the error of a deferred read that
+    // failed part way, after the children read before it.
+    std::optional<DatabaseError> forEachChildLeaf(ChildLeafReceiver &receiver,
+                                                  const SnapshotSource::Progress &progress = {}) const;
     // The children in the hosted database's key order; none for a leaf or a missing node.
     QList<DataSnapshot> children() const;
     qsizetype childrenCount() const;

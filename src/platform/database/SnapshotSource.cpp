@@ -7,24 +7,24 @@ namespace {
 constexpr qsizetype kChildrenPerProgress = 4096;
 }
 
-std::optional<DatabaseError> SnapshotSource::forEachChild(const DatabasePath &path, const ChildVisitor &visit,
-                                                          const Progress &progress) const
+std::optional<DatabaseError> SnapshotSource::forEachChildLeaf(const DatabasePath &path, ChildLeafReceiver &receiver,
+                                                              const Progress &progress) const
 {
     const Loaded loaded = load(path);
     if (loaded.error)
         return loaded.error;
-    forEachChildOf(loaded.value, visit, progress);
+    forEachChildLeafOf(loaded.value, receiver, progress);
     return std::nullopt;
 }
 
-void SnapshotSource::forEachChildOf(const QVariant &node, const ChildVisitor &visit, const Progress &progress)
+void SnapshotSource::forEachChildLeafOf(const QVariant &node, ChildLeafReceiver &receiver, const Progress &progress)
 {
     if (node.typeId() != QMetaType::QVariantMap)
         return;
     const auto &children = *static_cast<const QVariantMap *>(node.constData());
     qsizetype visited = 0;
     for (auto child = children.cbegin(); child != children.cend(); ++child) {
-        visit(child.key(), child.value());
+        receiver.child(child.key(), child.value());
         if (progress && ++visited % kChildrenPerProgress == 0)
             progress(double(visited) / double(children.size()));
     }

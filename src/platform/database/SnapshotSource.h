@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChildLeafReceiver.h"
 #include "DatabaseError.h"
 #include "DatabasePath.h"
 
@@ -24,15 +25,14 @@ public:
     // The value at `path` at the moment of the read: null when the node was missing then.
     virtual Loaded load(const DatabasePath &path) const = 0;
 
-    using ChildVisitor = std::function<void(const QString &key, const QVariant &value)>;
     using Progress = std::function<void(double fraction)>;
-    // Hands the children of the map node at `path` to `visit` one after the other, each once, in
-    // the order the source keeps them, and now and then tells `progress` how much of the node has been read
-    // (0 to 1). A source that can keeps only one child in memory at a time, so a node larger
-    // than memory can be gone through. This one loads the node whole. Nothing is visited for a
-    // leaf or a missing node.
-    virtual std::optional<DatabaseError> forEachChild(const DatabasePath &path, const ChildVisitor &visit,
-                                                      const Progress &progress) const;
+    // Hands the leaves of the map node's children at `path` to `receiver`, child after child
+    // (each child's leaves together, each child once) in the order the source keeps them, and
+    // now and then tells `progress` how much of the node has been read (0 to 1). A source that
+    // can keeps only one leaf in memory at a time, so a node larger than memory can be gone
+    // through. This one loads the node whole. Nothing is handed out for a leaf or a missing node.
+    virtual std::optional<DatabaseError> forEachChildLeaf(const DatabasePath &path, ChildLeafReceiver &receiver,
+                                                          const Progress &progress) const;
     // The same over a value already in memory.
-    static void forEachChildOf(const QVariant &node, const ChildVisitor &visit, const Progress &progress);
+    static void forEachChildLeafOf(const QVariant &node, ChildLeafReceiver &receiver, const Progress &progress);
 };

@@ -33,11 +33,11 @@ SnapshotSource::Loaded PinnedReadSource::load(const DatabasePath &path) const
     return {result.value, std::nullopt};
 }
 
-std::optional<DatabaseError> PinnedReadSource::forEachChild(const DatabasePath &path, const ChildVisitor &visit,
-                                                            const Progress &progress) const
+std::optional<DatabaseError> PinnedReadSource::forEachChildLeaf(const DatabasePath &path, ChildLeafReceiver &receiver,
+                                                                const Progress &progress) const
 {
     std::lock_guard lock(m_mutex);
-    std::optional<DatabaseError> error = m_store.readChildren(path, visit, progress);
+    std::optional<DatabaseError> error = m_store.readChildLeaves(path, receiver, progress);
     if (error)
         qCWarning(lcPinnedRead).noquote() << error->message;
     return error;

@@ -26,9 +26,9 @@ public:
     static Result read(const QString &filePath, const DatabasePath &path);
 
     Loaded load(const DatabasePath &path) const override;
-    // Streams from the file; `visit` must not load from this source.
-    std::optional<DatabaseError> forEachChild(const DatabasePath &path, const ChildVisitor &visit,
-                                              const Progress &progress) const override;
+    // Streams from the file; `receiver` must not load from this source.
+    std::optional<DatabaseError> forEachChildLeaf(const DatabasePath &path, ChildLeafReceiver &receiver,
+                                                  const Progress &progress) const override;
 
 private:
     PinnedReadSource() = default;

@@ -254,9 +254,8 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
     return {builder.take(), std::nullopt};
 }
 
-std::optional<DatabaseError> SqliteTreeStore::readChildren(const DatabasePath &path,
-                                                           const SnapshotSource::ChildVisitor &visit,
-                                                           const SnapshotSource::Progress &progress)
+std::optional<DatabaseError> SqliteTreeStore::readChildLeaves(const DatabasePath &path, ChildLeafReceiver &receiver,
+                                                              const SnapshotSource::Progress &progress)
 {
     constexpr qint64 rowsPerProgress = 16384;
     if (m_openError)
@@ -269,28 +268,33 @@ std::optional<DatabaseError> SqliteTreeStore::readChildren(const DatabasePath &p
 
     m_selectRange.bindText(1, start);
     m_selectRange.bindText(2, end);
+    // The current child's key, kept across rows in one buffer: a row's text lasts until the next step.
     QByteArray childKey;
-    TreeBuilder child;
+    bool inChild = false;
     qint64 read = 0;
     int result = SQLITE_DONE;
     while ((result = m_selectRange.step()) == SQLITE_ROW) {
         const QByteArrayView relative = m_selectRange.columnText(0).sliced(start.size());
         const qsizetype slash = relative.indexOf('/');
         const QByteArrayView key = slash < 0 ? relative : relative.first(slash);
-        if (key != childKey) {
-            if (!childKey.isEmpty())
-                visit(QString::fromUtf8(childKey), child.take());
-            childKey = key.toByteArray();
+        if (!inChild || key != QByteArrayView(childKey)) {
+            if (inChild)
+                receiver.endChild();
+            childKey.resize(key.size());
+            std::copy(key.begin(), key.end(), childKey.begin());
+            inChild = true;
+            receiver.beginChild(key);
         }
-        child.addLeaf(slash < 0 ? QByteArrayView() : relative.sliced(slash + 1), leafValue(m_selectRange, 1, 2));
+        receiver.leaf(slash < 0 ? QByteArrayView() : relative.sliced(slash + 1), leafValue(m_selectRange, 1, 2));
         if (progress && ++read % rowsPerProgress == 0)
             progress(span->fractionAt(childKey));
     }
     m_selectRange.reset();
+    // A child cut short by a failed read is not ended: it is no child that was read.
     if (result != SQLITE_DONE)
         return failure(QStringLiteral("read \"%1\"").arg(path.toString()));
-    if (!childKey.isEmpty())
-        visit(QString::fromUtf8(childKey), child.take());
+    if (inChild)
+        receiver.endChild();
     return std::nullopt;
 }
 

@@ -64,14 +64,13 @@ public:
     // child, however large the children are.
     ChildListing listChildren(const DatabasePath &path);
 
-    // Reads the children of the node at `path` one at a time, in the byte order of their rows
-    // paths (a key that another key extends may come after it), and hands each
-    // to `visit` as soon as its last leaf is read: one pass over the node's rows, holding one
-    // child at a time. `progress` hears the share of the rows read; counting them first costs a
-    // pass over the index range, so it is done only when `progress` is given. `visit` must not
-    // use this store.
-    std::optional<DatabaseError> readChildren(const DatabasePath &path, const SnapshotSource::ChildVisitor &visit,
-                                              const SnapshotSource::Progress &progress);
+    // Hands the leaves of the children of the node at `path` to `receiver` in the byte order of
+    // their rows' paths (each child's leaves together; a key that another key extends may come
+    // after it): one pass over the node's rows, holding one row at a time. `progress` hears the
+    // share of the node read, from where the current key lies between the first and the last
+    // (KeySpan). `receiver` must not use this store.
+    std::optional<DatabaseError> readChildLeaves(const DatabasePath &path, ChildLeafReceiver &receiver,
+                                                 const SnapshotSource::Progress &progress);
 
     // Starts a read transaction that stays open until the store closes: from the first read on,
     // every read sees the database as it stood then, whatever other connections write.
