@@ -5,6 +5,7 @@
 #include "platform/location/gpx/GpxTrack.h"
 #include "platform/map/LinePyramid.h"
 #include "platform/map/LineSimplifier.h"
+#include "platform/map/MapLines.h"
 #include "platform/map/MKPolyline.h"
 #include "platform/map/ReducedLines.h"
 
@@ -130,6 +131,40 @@ private slots:
         QFETCH(bool, kept);
         const QList<MKMapPoint> line{{0, 0}, {5, offset}, {10, 0}};
         QCOMPARE(LineSimplifier::reduced(line, tolerance).size(), kept ? 3 : 2);
+    }
+
+    // Until the reduction is ready the exact lines are drawn thinned for the frame's scale: as
+    // close to the exact line as the reduction promises, each line whole from its first point to
+    // its last, few points with a whole region in view, and two lines never joined into one run.
+    void unreducedLinesAreThinnedWithinAPixel_data() { addScales(); }
+    void unreducedLinesAreThinnedWithinAPixel()
+    {
+        QFETCH(double, scale);
+        const QList<MKMapPoint> drive = windingDrive(3000);
+        const QList<MKMapPoint> apart{{drive.last().x + 1e4, drive.last().y}, {drive.last().x + 2e4, drive.last().y + 1e4}};
+        const MKMapRect area = MKMapRectBounding(drive + apart);
+        MKMapCamera camera;
+        camera.centerCoordinate = MKCoordinateForMapPoint(area.midpoint());
+        const QSizeF view(area.size.width * scale * 1.2 + 20, area.size.height * scale * 1.2 + 20);
+        camera.centerCoordinateDistance = MapViewport::distanceForScale(scale, camera.centerCoordinate.latitude, view.height());
+        const MapLines lines{MapViewport(camera, view), {{Qt::blue, 4, {LinePyramid::build({drive, apart}, false), {}}}}};
+
+        QList<MKMapPoint> drawnDrive, drawnApart;
+        lines.forEachVisibleRun(lines.strokes.first(), [&](const QList<MKMapPoint> &run, const LineChunk *chunk) {
+            QVERIFY(!chunk);
+            const bool ofDrive = drive.contains(run.first());
+            for (const MKMapPoint &point : run)
+                QVERIFY2((ofDrive ? drive : apart).contains(point), "a run joins two lines");
+            QList<MKMapPoint> &drawn = ofDrive ? drawnDrive : drawnApart;
+            QVERIFY(drawn.isEmpty() || drawn.last() == run.first());
+            drawn.append(run.mid(drawn.isEmpty() ? 0 : 1));
+        });
+        QCOMPARE(drawnDrive.first(), drive.first());
+        QCOMPARE(drawnDrive.last(), drive.last());
+        QCOMPARE(drawnApart, apart);
+        QVERIFY2(worstStray(drive, drawnDrive, scale) <= kPromisedStray, qPrintable(QString::number(worstStray(drive, drawnDrive, scale))));
+        if (scale < std::exp2(-12))
+            QVERIFY(drawnDrive.size() < drive.size() / 4);
     }
 
     // Polylines that do not meet stay apart; one that meets the last is drawn on with it.

@@ -18,12 +18,17 @@ struct MapLines
         ReducedLines::Frame lines;
     };
 
+    // Until a stroke's lines are reduced, their points closer than this many view points to the
+    // previous one drawn are left out, within the quarter view point of one reduction step.
+    static constexpr double kThinningStep = 0.25;
+
     MapViewport viewport;
     QList<Stroke> strokes;
 
     // Calls `draw` with every run of points of `stroke` that reaches into view, or within
     // `margin` view points of it, at most LinePyramid::kChunkPoints long; `chunk` is the
-    // pyramid's chunk, or null for a piece of the exact tail, which changes from frame to frame.
+    // pyramid's chunk, or null for a piece that changes from frame to frame: the exact tail, or
+    // lines not yet reduced, thinned for the frame's scale.
     void forEachVisibleRun(const Stroke &stroke,
                            const std::function<void(const QList<MKMapPoint> &run, const LineChunk *chunk)> &draw,
                            double margin = 0) const;
