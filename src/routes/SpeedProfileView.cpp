@@ -17,6 +17,7 @@ void SpeedProfileView::show(const SpeedProfile &profile, double average, const Q
 {
     m_profile = profile;
     m_points = chartPoints(profile);
+    m_banded = profile.points.size() > 2 * kChartStretches;
     m_average = average;
     m_unit = unit;
     emit changed();
@@ -24,8 +25,10 @@ void SpeedProfileView::show(const SpeedProfile &profile, double average, const Q
 }
 
 // A long route has far more points than the chart has pixels across, and the scene reads the
-// list once per element: each stretch of distance keeps its slowest and fastest point, in their
-// order, which draws the same line at the chart's size, and the list is made once.
+// list once per element: each stretch of distance keeps its slowest and its fastest point, and
+// the chart fills the band between them, made once: the fastest of each stretch from the start
+// on, then the slowest of each back to the start. A line through both in turn would zigzag
+// across the band, and painting that costs many times more than filling its outline.
 QVariantList SpeedProfileView::chartPoints(const SpeedProfile &profile)
 {
     const QList<QPointF> &all = profile.points;
@@ -36,20 +39,20 @@ QVariantList SpeedProfileView::chartPoints(const SpeedProfile &profile)
         return list;
     }
     const double stretch = std::max(profile.kilometres, 1e-9) / kChartStretches;
+    QVariantList slowest;
     qsizetype first = 0;
     while (first < all.size()) {
         const int bucket = int(all[first].x() / stretch);
-        qsizetype slowest = first, fastest = first, next = first;
+        qsizetype slow = first, fast = first, next = first;
         for (; next < all.size() && int(all[next].x() / stretch) == bucket; ++next) {
-            if (all[next].y() < all[slowest].y())
-                slowest = next;
-            if (all[next].y() > all[fastest].y())
-                fastest = next;
+            if (all[next].y() < all[slow].y())
+                slow = next;
+            if (all[next].y() > all[fast].y())
+                fast = next;
         }
-        list.append(all[std::min(slowest, fastest)]);
-        if (slowest != fastest)
-            list.append(all[std::max(slowest, fastest)]);
+        list.append(all[fast]);
+        slowest.prepend(all[slow]);
         first = next;
     }
-    return list;
+    return list + slowest;
 }

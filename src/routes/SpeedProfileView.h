@@ -9,6 +9,7 @@ class SpeedProfileView : public UIView
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList points READ points NOTIFY changed)
+    Q_PROPERTY(bool banded READ banded NOTIFY changed)
     Q_PROPERTY(double kilometres READ kilometres NOTIFY changed)
     Q_PROPERTY(double maxSpeed READ maxSpeed NOTIFY changed)
     Q_PROPERTY(double average READ average NOTIFY changed)
@@ -27,7 +28,10 @@ public:
     // fewer than two points.
     void show(const SpeedProfile &profile, double average, const QString &unit);
 
+    // The chart's line; for a profile too dense to draw point by point, the outline of the band
+    // between each stretch's slowest and fastest speed (`banded`), to be filled.
     QVariantList points() const { return m_points; }
+    bool banded() const { return m_banded; }
     double kilometres() const { return m_profile.kilometres; }
     double maxSpeed() const { return m_profile.maxSpeed; }
     double average() const { return m_average; }
@@ -41,6 +45,7 @@ private:
 
     SpeedProfile m_profile;
     QVariantList m_points;
+    bool m_banded = false;
     double m_average = 0;
     QString m_unit;
     QColor m_lineColor;

@@ -4,6 +4,7 @@
 #include "routes/RouteTrack.h"
 #include "routes/SpeedFigures.h"
 #include "routes/SpeedProfile.h"
+#include "routes/SpeedProfileView.h"
 #include "screenkit/PointRecordReader.h"
 #include "screenkit/RouteSummary.h"
 #include "screenkit/routegpx/RouteGpx.h"
@@ -79,6 +80,7 @@ private slots:
     void summaryEqualsTheDetailsFigures_data();
     void summaryEqualsTheDetailsFigures();
     void speedProfileRunsAlongTheWay();
+    void denseSpeedProfileIsDrawnAsItsBand();
 };
 
 void RouteStatisticsTest::malformedRecordsAreLeftOut_data()
@@ -441,6 +443,35 @@ void RouteStatisticsTest::speedProfileRunsAlongTheWay()
     }
     QVERIFY(std::abs(profile.kilometres - 0.5) < 1e-6);
     QCOMPARE(profile.maxSpeed, 30.0);
+}
+
+// A profile with more points than the chart's stretches can show one by one is drawn as the band
+// between each stretch's slowest and fastest speed, going out along the fastest and back along
+// the slowest; a sparse one is its points as they are.
+void RouteStatisticsTest::denseSpeedProfileIsDrawnAsItsBand()
+{
+    constexpr int stretches = SpeedProfileView::kChartStretches;
+    SpeedProfile dense;
+    dense.kilometres = 10;
+    for (int i = 0; i < stretches * 5; ++i)
+        dense.points.append({dense.kilometres * (i + 0.5) / (stretches * 5), double(i % 5 == 2 ? 90 + i % 7 : 10 + i % 3)});
+    SpeedProfileView view;
+    view.show(dense, 40, QStringLiteral("km/h"));
+    QVERIFY(view.banded());
+    const QVariantList band = view.points();
+    QCOMPARE(band.size(), 2 * stretches);
+    for (int i = 0; i < stretches; ++i) {
+        const QPointF fastest = band[i].toPointF(), slowest = band[2 * stretches - 1 - i].toPointF();
+        QVERIFY2(fastest.y() >= 90 && slowest.y() <= 12, qPrintable(QStringLiteral("stretch %1").arg(i)));
+        QVERIFY(int(fastest.x() / (dense.kilometres / stretches)) == i && int(slowest.x() / (dense.kilometres / stretches)) == i);
+    }
+
+    SpeedProfile sparse;
+    sparse.kilometres = 1;
+    sparse.points = {{0, 5}, {0.5, 50}, {1, 20}};
+    view.show(sparse, 25, QStringLiteral("km/h"));
+    QVERIFY(!view.banded());
+    QCOMPARE(view.points(), (QVariantList{QPointF(0, 5), QPointF(0.5, 50), QPointF(1, 20)}));
 }
 
 QTEST_GUILESS_MAIN(RouteStatisticsTest)

@@ -29,7 +29,8 @@ Item {
         }
     }
 
-    // Speed over distance, scaled to the panel, with the average as a dashed line.
+    // Speed over distance, scaled to the panel, with the average as a dashed line; a dense
+    // profile as the filled band between each stretch's slowest and fastest speed.
     component SpeedChart: KitView {
         id: chart
         readonly property var points: view ? view.points : []
@@ -45,7 +46,7 @@ Item {
                 ShapePath {
                     strokeColor: chart.view ? chart.view.lineColor : "transparent"
                     strokeWidth: 2
-                    fillColor: "transparent"
+                    fillColor: chart.view && chart.view.banded ? chart.view.lineColor : "transparent"
                     PathPolyline {
                         path: chart.points.map(p => Qt.point(p.x / chart.span * plot.width, chart.yOf(p.y)))
                     }
