@@ -132,7 +132,7 @@ void OnDemandReadTest::givesWhatAWholeReadGives()
     }
 }
 
-// A large node streams with its progress told now and then, rising, never past the whole, and
+// A large node streams whole, with its progress told now and then, rising, never past the whole, and
 // near the share of the children already handed out when their keys are generated ones, one a
 // second, as a recording makes them (the store tells it from the keys instead of counting rows).
 void OnDemandReadTest::streamingTellsItsProgress()
@@ -144,24 +144,22 @@ void OnDemandReadTest::streamingTellsItsProgress()
     for (int i = 0; i < kRecords; ++i)
         records.insert(PushIdGenerator::shared().next(kStart + i * 1000), QVariantMap{{"Order", i}, {"XY", "1,2"}});
     QVERIFY(!DatabaseFixture::set(node, records));
+    // Told from the reading's threads: what was told and how many children had been handed out.
+    // The children come whole and each once, though a second thread hands on most of them.
     QList<double> fractions;
-    struct ChildCounter final : ChildLeafReceiver
-    {
-        qsizetype ended = 0;
-        void beginChild(QByteArrayView) override {}
-        void leaf(QByteArrayView, const QVariant &) override {}
-        void endChild() override { ++ended; }
-    } counter;
-    const qsizetype &visited = counter.ended;
+    QList<qsizetype> visitedAt;
+    Streamed streamed;
     const std::optional<DatabaseError> error = readOnDemand(m_db.root()).childSnapshot(QStringLiteral("long"))
-        .forEachChildLeaf(counter,
-                      [&](double fraction) {
-                          fractions << fraction;
-                          QVERIFY2(std::abs(fraction - double(visited) / kRecords) < 0.15,
-                                   qPrintable(QStringLiteral("%1 told after %2 of %3").arg(fraction).arg(visited).arg(kRecords)));
-                      });
+        .forEachChildLeaf(streamed, [&](double fraction) {
+            fractions << fraction;
+            visitedAt << streamed.children.size();
+        });
     QVERIFY(!error);
-    QCOMPARE(visited, records.size());
+    QCOMPARE(streamed.keys.size(), records.size());
+    QVERIFY(streamed.children == records);
+    for (qsizetype i = 0; i < fractions.size(); ++i)
+        QVERIFY2(std::abs(fractions[i] - double(visitedAt[i]) / kRecords) < 0.15,
+                 qPrintable(QStringLiteral("%1 told after %2 of %3").arg(fractions[i]).arg(visitedAt[i]).arg(kRecords)));
     QVERIFY(fractions.size() >= 3);
     QVERIFY(std::is_sorted(fractions.cbegin(), fractions.cend()));
     QVERIFY(fractions.first() > 0 && fractions.last() <= 1);

@@ -31,6 +31,8 @@ public:
     // now and then tells `progress` how much of the node has been read (0 to 1). A source that
     // can keeps only one leaf in memory at a time, so a node larger than memory can be gone
     // through. This one loads the node whole. Nothing is handed out for a leaf or a missing node.
+    // `receiver` and `progress` may be called on another thread than the caller's, one call at a
+    // time, and never after the call returns.
     virtual std::optional<DatabaseError> forEachChildLeaf(const DatabasePath &path, ChildLeafReceiver &receiver,
                                                           const Progress &progress) const;
     // The same over a value already in memory.

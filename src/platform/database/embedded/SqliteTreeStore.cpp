@@ -1,5 +1,6 @@
 #include "SqliteTreeStore.h"
 
+#include "LeafRowPipe.h"
 #include "TreeBuilder.h"
 
 #include <QFile>
@@ -257,7 +258,8 @@ SqliteTreeStore::ReadResult SqliteTreeStore::read(const DatabasePath &path)
 std::optional<DatabaseError> SqliteTreeStore::readChildLeaves(const DatabasePath &path, ChildLeafReceiver &receiver,
                                                               const SnapshotSource::Progress &progress)
 {
-    constexpr qint64 rowsPerProgress = 16384;
+    // Progress is told once a batch is handed on.
+    constexpr qsizetype rowsPerBatch = 16384;
     if (m_openError)
         return m_openError;
     const QByteArray encoded = encodedPath(path);
@@ -268,33 +270,26 @@ std::optional<DatabaseError> SqliteTreeStore::readChildLeaves(const DatabasePath
 
     m_selectRange.bindText(1, start);
     m_selectRange.bindText(2, end);
-    // The current child's key, kept across rows in one buffer: a row's text lasts until the next step.
-    QByteArray childKey;
-    bool inChild = false;
-    qint64 read = 0;
+    LeafRowPipe pipe(receiver, progress);
+    LeafRowBatch batch;
     int result = SQLITE_DONE;
     while ((result = m_selectRange.step()) == SQLITE_ROW) {
         const QByteArrayView relative = m_selectRange.columnText(0).sliced(start.size());
-        const qsizetype slash = relative.indexOf('/');
-        const QByteArrayView key = slash < 0 ? relative : relative.first(slash);
-        if (!inChild || key != QByteArrayView(childKey)) {
-            if (inChild)
-                receiver.endChild();
-            childKey.resize(key.size());
-            std::copy(key.begin(), key.end(), childKey.begin());
-            inChild = true;
-            receiver.beginChild(key);
+        appendLeaf(batch, relative, m_selectRange, 1, 2);
+        if (batch.size() < rowsPerBatch)
+            continue;
+        if (span) {
+            const qsizetype slash = relative.indexOf('/');
+            batch.setShareRead(span->fractionAt(slash < 0 ? relative : relative.first(slash)));
         }
-        receiver.leaf(slash < 0 ? QByteArrayView() : relative.sliced(slash + 1), leafValue(m_selectRange, 1, 2));
-        if (progress && ++read % rowsPerProgress == 0)
-            progress(span->fractionAt(childKey));
+        pipe.push(std::exchange(batch, LeafRowBatch()));
     }
     m_selectRange.reset();
+    pipe.push(std::move(batch));
     // A child cut short by a failed read is not ended: it is no child that was read.
+    pipe.finish(result == SQLITE_DONE);
     if (result != SQLITE_DONE)
         return failure(QStringLiteral("read \"%1\"").arg(path.toString()));
-    if (inChild)
-        receiver.endChild();
     return std::nullopt;
 }
 
@@ -372,6 +367,20 @@ bool SqliteTreeStore::readLeaf(const QByteArray &path, QVariant &leaf)
         leaf = leafValue(m_selectLeaf, 0, 1);
     m_selectLeaf.reset();
     return result == SQLITE_ROW || result == SQLITE_DONE;
+}
+
+void SqliteTreeStore::appendLeaf(LeafRowBatch &batch, QByteArrayView relativePath, const SqliteStatement &row,
+                                 int typeColumn, int valueColumn)
+{
+    switch (LeafType(row.columnInt64(typeColumn))) {
+    case LeafType::Text: return batch.appendText(relativePath, row.columnText(valueColumn));
+    case LeafType::Integer:
+        return batch.appendNumber(relativePath, LeafRowBatch::Type::Integer, row.columnInt64(valueColumn), 0);
+    case LeafType::Real: return batch.appendNumber(relativePath, LeafRowBatch::Type::Real, 0, row.columnDouble(valueColumn));
+    case LeafType::Boolean:
+        return batch.appendNumber(relativePath, LeafRowBatch::Type::Boolean, row.columnInt64(valueColumn), 0);
+    }
+    batch.appendNumber(relativePath, LeafRowBatch::Type::Unknown, 0, 0);
 }
 
 QVariant SqliteTreeStore::leafValue(const SqliteStatement &row, int typeColumn, int valueColumn)

@@ -4,6 +4,7 @@
 #include "platform/database/DatabasePath.h"
 #include "platform/database/SnapshotSource.h"
 #include "KeySpan.h"
+#include "LeafRowBatch.h"
 #include "RecentStrings.h"
 #include "SqliteStatement.h"
 
@@ -66,7 +67,8 @@ public:
 
     // Hands the leaves of the children of the node at `path` to `receiver` in the byte order of
     // their rows' paths (each child's leaves together; a key that another key extends may come
-    // after it): one pass over the node's rows, holding one row at a time. `progress` hears the
+    // after it): one pass over the node's rows, holding a few batches of rows at a time, which a
+    // second thread hands on while this one reads the next (LeafRowPipe). `progress` hears the
     // share of the node read, from where the current key lies between the first and the last
     // (KeySpan). `receiver` must not use this store.
     std::optional<DatabaseError> readChildLeaves(const DatabasePath &path, ChildLeafReceiver &receiver,
@@ -99,6 +101,8 @@ private:
     std::optional<KeySpan> childKeySpan(const QByteArray &start, const QByteArray &end);
     static std::optional<QByteArray> rangeEdge(SqliteStatement &statement, const QByteArray &start, const QByteArray &end);
     QVariant leafValue(const SqliteStatement &row, int typeColumn, int valueColumn);
+    static void appendLeaf(LeafRowBatch &batch, QByteArrayView relativePath, const SqliteStatement &row, int typeColumn,
+                           int valueColumn);
     DatabaseError failure(const QString &action) const;
 
     sqlite3 *m_db = nullptr;
