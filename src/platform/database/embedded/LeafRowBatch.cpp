@@ -33,3 +33,10 @@ qsizetype LeafRowBatch::appendBytes(QByteArrayView bytes)
     m_bytes.append(bytes);
     return start;
 }
+
+void LeafRowBatch::clear()
+{
+    m_bytes.resize(0);
+    m_rows.clear();
+    m_shareRead.reset();
+}

@@ -19,6 +19,8 @@ public:
     void appendNumber(QByteArrayView relativePath, Type type, qint64 integer, double real);
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
+    // Empty again, keeping the memory for the next rows.
+    void clear();
     // How much of the whole read lies behind this batch's last row (0 to 1), once it is handed on.
     void setShareRead(double share) { m_shareRead = share; }
     std::optional<double> shareRead() const { return m_shareRead; }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace {
 // Batches waiting beyond this many are decoded by the reading thread itself.
@@ -19,6 +20,7 @@ struct LeafRowPipe::State
     std::mutex queueMutex;
     std::condition_variable ready;
     std::deque<LeafRowBatch> queue;
+    std::vector<LeafRowBatch> spare;
     bool finished = false;
 
     // Held while a batch is taken from the queue and decoded, so batches go out in order.
@@ -37,6 +39,9 @@ struct LeafRowPipe::State
             queue.pop_front();
         }
         decoder.decode(batch);
+        batch.clear();
+        std::lock_guard lock(queueMutex);
+        spare.push_back(std::move(batch));
         return true;
     }
 
@@ -66,6 +71,16 @@ LeafRowPipe::~LeafRowPipe()
 {
     if (!m_finished)
         finish(false);
+}
+
+LeafRowBatch LeafRowPipe::emptyBatch()
+{
+    std::lock_guard lock(m_state->queueMutex);
+    if (m_state->spare.empty())
+        return {};
+    LeafRowBatch batch = std::move(m_state->spare.back());
+    m_state->spare.pop_back();
+    return batch;
 }
 
 void LeafRowPipe::push(LeafRowBatch batch)

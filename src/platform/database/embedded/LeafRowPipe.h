@@ -21,6 +21,9 @@ public:
     LeafRowPipe(const LeafRowPipe &) = delete;
     LeafRowPipe &operator=(const LeafRowPipe &) = delete;
 
+    // An empty batch to fill, with the memory of one already handed on when there is one: a long
+    // read then reuses a few batches instead of making and freeing one per few thousand rows.
+    LeafRowBatch emptyBatch();
     void push(LeafRowBatch batch);
     // Returns once every batch was handed to the receiver, which is not used after it; a read
     // that completed (`complete`) ends its last child, one cut short leaves it unfinished.

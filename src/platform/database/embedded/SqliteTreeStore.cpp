@@ -271,7 +271,7 @@ std::optional<DatabaseError> SqliteTreeStore::readChildLeaves(const DatabasePath
     m_selectRange.bindText(1, start);
     m_selectRange.bindText(2, end);
     LeafRowPipe pipe(receiver, progress);
-    LeafRowBatch batch;
+    LeafRowBatch batch = pipe.emptyBatch();
     int result = SQLITE_DONE;
     while ((result = m_selectRange.step()) == SQLITE_ROW) {
         const QByteArrayView relative = m_selectRange.columnText(0).sliced(start.size());
@@ -282,7 +282,7 @@ std::optional<DatabaseError> SqliteTreeStore::readChildLeaves(const DatabasePath
             const qsizetype slash = relative.indexOf('/');
             batch.setShareRead(span->fractionAt(slash < 0 ? relative : relative.first(slash)));
         }
-        pipe.push(std::exchange(batch, LeafRowBatch()));
+        pipe.push(std::exchange(batch, pipe.emptyBatch()));
     }
     m_selectRange.reset();
     pipe.push(std::move(batch));
