@@ -167,6 +167,25 @@ private slots:
             QVERIFY(drawnDrive.size() < drive.size() / 4);
     }
 
+    // The reduction made from an exact pyramid (sharing its chunks, and each level sharing those
+    // of the level above where it drops nothing) draws what a reduction made at once draws.
+    void reductionOfAnExactPyramidDrawsTheSame_data() { addScales(); }
+    void reductionOfAnExactPyramidDrawsTheSame()
+    {
+        QFETCH(double, scale);
+        const QList<MKMapPoint> drive = windingDrive(3000);
+        const QList<QList<MKMapPoint>> lines{drive.mid(0, 1000), {{0, 0}}, drive.mid(1200), {{5, 5}, {6, 7}}};
+        const auto pointsOf = [](const QList<LineChunk> &chunks) {
+            QList<QList<MKMapPoint>> points;
+            for (const LineChunk &chunk : chunks)
+                points << chunk.points;
+            return points;
+        };
+        const std::shared_ptr<const LinePyramid> shared = LinePyramid::build(lines, false)->withReductions(lines);
+        QVERIFY(shared->isReduced());
+        QCOMPARE(pointsOf(shared->chunksForScale(scale)), pointsOf(LinePyramid::build(lines, true)->chunksForScale(scale)));
+    }
+
     // Polylines that do not meet stay apart; one that meets the last is drawn on with it.
     void joinsOnlyLinesThatMeet()
     {

@@ -74,6 +74,18 @@ std::shared_ptr<const LinePyramid> LinePyramid::build(const QList<QList<MKMapPoi
     return pyramid;
 }
 
+std::shared_ptr<const LinePyramid> LinePyramid::withReductions(const QList<QList<MKMapPoint>> &polylines) const
+{
+    auto pyramid = std::make_shared<LinePyramid>(*this);
+    pyramid->m_levels.resize(kLevelCount + 1);
+    qsizetype exactStart = 0;
+    for (const QList<MKMapPoint> &run : joinedRuns(polylines)) {
+        pyramid->appendReductions(run, false, exactStart);
+        exactStart += chunkCount(run.size());
+    }
+    return pyramid;
+}
+
 std::shared_ptr<const LinePyramid> LinePyramid::extended(const QList<MKMapPoint> &tail) const
 {
     auto pyramid = std::make_shared<LinePyramid>(*this);
@@ -86,12 +98,33 @@ std::shared_ptr<const LinePyramid> LinePyramid::extended(const QList<MKMapPoint>
 
 void LinePyramid::appendRun(const QList<MKMapPoint> &run, bool continuesLastRun)
 {
+    const qsizetype exactStart = m_levels.front().size();
     appendPoints(m_levels.front(), run, continuesLastRun);
+    appendReductions(run, continuesLastRun, exactStart);
+}
+
+void LinePyramid::appendReductions(const QList<MKMapPoint> &run, bool continuesLastRun, qsizetype exactStart)
+{
     QList<MKMapPoint> current = run;
+    qsizetype startAbove = exactStart; // where the run's chunks begin in the level above
     for (size_t index = 1; index < m_levels.size(); ++index) {
-        current = LineSimplifier::reduced(current, stepTolerance(kFinestLevel - int(index - 1)));
-        appendPoints(m_levels[index], current, continuesLastRun);
+        QList<MKMapPoint> reduced = LineSimplifier::reduced(current, stepTolerance(kFinestLevel - int(index - 1)));
+        QList<LineChunk> &level = m_levels[index];
+        const qsizetype start = level.size();
+        // The finest levels drop nothing from a recorded route: they share the chunks above
+        // instead of holding copies of every point.
+        if (reduced.size() == current.size() && !continuesLastRun)
+            level.append(m_levels[index - 1].mid(startAbove, chunkCount(current.size())));
+        else
+            appendPoints(level, reduced, continuesLastRun);
+        startAbove = start;
+        current = std::move(reduced);
     }
+}
+
+qsizetype LinePyramid::chunkCount(qsizetype points)
+{
+    return points <= 1 ? 1 : (points - 2) / (kChunkPoints - 1) + 1;
 }
 
 const QList<LineChunk> &LinePyramid::chunksForScale(double scale) const

@@ -40,6 +40,9 @@ public:
     // for every level; without it only the exact lines, quickly, for the moment until the
     // reduced ones are ready.
     static std::shared_ptr<const LinePyramid> build(const QList<QList<MKMapPoint>> &polylines, bool reduce);
+    // This exact pyramid, built from `polylines`, reduced for every level; the exact chunks are
+    // shared with it, not copied.
+    std::shared_ptr<const LinePyramid> withReductions(const QList<QList<MKMapPoint>> &polylines) const;
     // This pyramid with `tail` added at the end of its last line; `tail` starts with the point
     // the line ends at. Only the tail is reduced.
     std::shared_ptr<const LinePyramid> extended(const QList<MKMapPoint> &tail) const;
@@ -53,6 +56,10 @@ public:
 
 private:
     void appendRun(const QList<MKMapPoint> &run, bool continuesLastRun);
+    // The reduced levels of appendRun alone; the run's exact chunks begin at `exactStart`.
+    void appendReductions(const QList<MKMapPoint> &run, bool continuesLastRun, qsizetype exactStart);
+    // How many chunks a run of `points` points makes (appendPoints, not continuing one).
+    static qsizetype chunkCount(qsizetype points);
 
     // [0] the exact lines, then one entry per level from kFinestLevel down to kCoarsestLevel.
     std::vector<QList<LineChunk>> m_levels;

@@ -25,7 +25,8 @@ ReducedLines::Frame ReducedLines::frame(const QList<const MKPolyline *> &polylin
     if (!m_pyramid || !grewAtTheEnd(*m_pyramid, polylines)) // new lines: drawn exact at once
         m_pyramid = LinePyramid::build(pointsOf(polylines), false);
     if (!m_pyramid->isReduced()) {
-        m_reduction.start([points = pointsOf(polylines)] { return LinePyramid::build(points, true); }, ready);
+        m_reduction.start([exact = m_pyramid, points = pointsOf(polylines)] { return exact->withReductions(points); },
+                          ready);
         return {m_pyramid, {}};
     }
     const QList<MKMapPoint> &last = polylines.last()->points();
