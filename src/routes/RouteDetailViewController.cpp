@@ -133,8 +133,8 @@ void RouteDetailViewController::styleFigurePanels()
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
-// Reading the route's records one at a time, then sorting, locating and measuring its points run
-// off the main thread, so that a route of any length costs memory for its points only; the
+// Reading the route's records one at a time, then sorting, locating and measuring its points and
+// finding the area they cover run off the main thread, so that a route of any length costs memory for its points only; the
 // loading overlay shows how far the reading has come. The points come back with the result, so
 // no two threads hold them at once. A route that is no map of points (missing, or a stray leaf)
 // shows the layout's figures.
@@ -149,14 +149,14 @@ void RouteDetailViewController::readPoints()
                     showLoadingProgress(self, fraction);
             });
         });
-        QList<CLLocationCoordinate2D> coordinates;
+        std::optional<RouteExtent> extent;
         RouteTrack track;
         if (read.points.size() >= 2) {
-            coordinates = RouteCoordinates::of(read.points);
+            const QList<CLLocationCoordinate2D> coordinates = RouteCoordinates::of(read.points);
             track = RouteTrack::of(coordinates);
+            extent = extentOf(coordinates);
         }
-        DispatchQueue::main().async([self, read = std::move(read), coordinates = std::move(coordinates),
-                                     track = std::move(track)]() mutable {
+        DispatchQueue::main().async([self, read = std::move(read), extent, track = std::move(track)]() mutable {
             if (!self)
                 return;
             if (read.error) {
@@ -167,32 +167,45 @@ void RouteDetailViewController::readPoints()
             self->showUnit(read.unit);
             self->drawLines = std::move(read.points);
             if (self->drawLines.size() >= 2)
-                self->showRoute(coordinates, track);
+                self->showRoute(extent, track);
             hideLoadingOverlay(self);
         });
     });
 }
 
+// None for a route none of whose positions read.
+std::optional<RouteDetailViewController::RouteExtent>
+RouteDetailViewController::extentOf(const QList<CLLocationCoordinate2D> &coordinates)
+{
+    if (coordinates.isEmpty())
+        return std::nullopt;
+    MKMapRect area = MKMapRectNull;
+    for (const CLLocationCoordinate2D &coordinate : coordinates) {
+        const MKMapPoint point = MKMapPointForCoordinate(coordinate);
+        area = MKMapRectUnion(area, MKMapRectMake(point.x, point.y, 0, 0));
+    }
+    return RouteExtent{coordinates.first(), coordinates.last(), area};
+}
+
 // A route whose positions all fail to read still shows its speeds and duration, but has
 // nothing to mark, draw, measure or fit.
-void RouteDetailViewController::showRoute(const QList<CLLocationCoordinate2D> &coordinates, const RouteTrack &track)
+void RouteDetailViewController::showRoute(const std::optional<RouteExtent> &extent, const RouteTrack &track)
 {
-    if (!coordinates.isEmpty()) {
-        addMarkers(coordinates);
+    if (extent) {
+        addMarkers(*extent);
         showTrack(track);
     }
     showSpeedFigures();
     speedProfileView->show(SpeedProfile::of(drawLines, track), SpeedFigures::of(drawLines).avg,
                            minSpeedUnitLabel->text());
     showDuration();
-    if (!coordinates.isEmpty())
-        fitMap(coordinates);
+    if (extent)
+        fitMap(extent->area);
 }
 
-void RouteDetailViewController::addMarkers(const QList<CLLocationCoordinate2D> &coordinates)
+void RouteDetailViewController::addMarkers(const RouteExtent &extent)
 {
-    mapView->addAnnotations({new MKPointAnnotation(coordinates.first(), StartTitle),
-                             new MKPointAnnotation(coordinates.last(), FinishTitle)});
+    mapView->addAnnotations({new MKPointAnnotation(extent.start, StartTitle), new MKPointAnnotation(extent.finish, FinishTitle)});
 }
 
 void RouteDetailViewController::showTrack(const RouteTrack &track)
@@ -219,13 +232,8 @@ void RouteDetailViewController::showDuration()
         totalTimeLabel->setText(*duration);
 }
 
-void RouteDetailViewController::fitMap(const QList<CLLocationCoordinate2D> &coordinates)
+void RouteDetailViewController::fitMap(const MKMapRect &area)
 {
-    MKMapRect area = MKMapRectNull;
-    for (const CLLocationCoordinate2D &coordinate : coordinates) {
-        const MKMapPoint point = MKMapPointForCoordinate(coordinate);
-        area = MKMapRectUnion(area, MKMapRectMake(point.x, point.y, 0, 0));
-    }
     mapView->setVisibleMapRect(area, MKEdgePadding{FitInset, FitInset, FitInset, FitInset}, true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/map/MKMapRect.h"
+
 #include "screenkit/DrawLine.h"
 #include "RouteDetailViewModel.h"
 #include "screenkit/BaseViewController.h"
@@ -9,6 +11,7 @@
 #include "platform/map/MKMapViewDelegate.h"
 
 #include <QList>
+#include <optional>
 #include <memory>
 
 struct RouteTrack;
@@ -71,10 +74,18 @@ private:
     void styleFigurePanels();
     void readPoints();
     void showUnit(const QString &unit);
-    void showRoute(const QList<CLLocationCoordinate2D> &coordinates, const RouteTrack &track);
-    void addMarkers(const QList<CLLocationCoordinate2D> &coordinates);
+    // Where the route lies: its first and last position, and the map area around all of them.
+    struct RouteExtent
+    {
+        CLLocationCoordinate2D start;
+        CLLocationCoordinate2D finish;
+        MKMapRect area;
+    };
+    static std::optional<RouteExtent> extentOf(const QList<CLLocationCoordinate2D> &coordinates);
+    void showRoute(const std::optional<RouteExtent> &extent, const RouteTrack &track);
+    void addMarkers(const RouteExtent &extent);
     void showTrack(const RouteTrack &track);
     void showSpeedFigures();
     void showDuration();
-    void fitMap(const QList<CLLocationCoordinate2D> &coordinates);
+    void fitMap(const MKMapRect &area);
 };

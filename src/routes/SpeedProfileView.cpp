@@ -15,7 +15,9 @@ SpeedProfileView::SpeedProfileView(QObject *parent)
 
 void SpeedProfileView::show(const SpeedProfile &profile, double average, const QString &unit)
 {
-    m_profile = profile;
+    // Only the chart's points are kept: a long route's profile has one point per fix.
+    m_kilometres = profile.kilometres;
+    m_maxSpeed = profile.maxSpeed;
     m_points = chartPoints(profile);
     m_banded = profile.points.size() > 2 * kChartStretches;
     m_average = average;

@@ -32,8 +32,8 @@ public:
     // between each stretch's slowest and fastest speed (`banded`), to be filled.
     QVariantList points() const { return m_points; }
     bool banded() const { return m_banded; }
-    double kilometres() const { return m_profile.kilometres; }
-    double maxSpeed() const { return m_profile.maxSpeed; }
+    double kilometres() const { return m_kilometres; }
+    double maxSpeed() const { return m_maxSpeed; }
     double average() const { return m_average; }
     QString unit() const { return m_unit; }
     QColor lineColor() const { return m_lineColor; }
@@ -43,7 +43,8 @@ public:
 private:
     static QVariantList chartPoints(const SpeedProfile &profile);
 
-    SpeedProfile m_profile;
+    double m_kilometres = 0;
+    double m_maxSpeed = 0;
     QVariantList m_points;
     bool m_banded = false;
     double m_average = 0;
