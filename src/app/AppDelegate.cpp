@@ -7,6 +7,7 @@
 #include "QmlTypes.h"
 #include "SceneRegistry.h"
 #include "platform/database/Database.h"
+#include "platform/foundation/LargeBlockRelease.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PermissionPrompts.h"
 #include "platform/services/PlatformSettingsViewController.h"
@@ -22,6 +23,7 @@ AppDelegate::AppDelegate(Overrides overrides, QObject *parent) : QObject(parent)
 
 bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap> &launchOptions)
 {
+    LargeBlockRelease::apply();
     registerScenes();
     registerAppQmlTypes();
     installPermissionPrompts();
