@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -69,8 +70,21 @@ void sortByOrder(QList<DrawLine> &points)
     // indexes sort in an eighth of that, and the points then move along the permutation's cycles.
     std::vector<qsizetype> order(size_t(points.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return points[a].Order < points[b].Order; });
+    const auto indexByOrder = [&](qsizetype a, qsizetype b) { return points[a].Order < points[b].Order; };
+    // Each core sorts a share of the indexes; the sorted shares are then merged, stably, in turn.
+    std::mutex sharesMutex;
+    std::vector<qsizetype> shareStarts;
+    DispatchQueue::concurrentPerform(points.size(), recordsPerThread, [&](qsizetype begin, qsizetype end) {
+        std::stable_sort(order.begin() + begin, order.begin() + end, indexByOrder);
+        std::lock_guard lock(sharesMutex);
+        shareStarts.push_back(begin);
+    });
+    std::sort(shareStarts.begin(), shareStarts.end());
+    for (size_t share = 1; share < shareStarts.size(); ++share) {
+        const auto middle = order.begin() + shareStarts[share];
+        const auto end = share + 1 < shareStarts.size() ? order.begin() + shareStarts[share + 1] : order.end();
+        std::inplace_merge(order.begin(), middle, end, indexByOrder);
+    }
     for (qsizetype start = 0; start < points.size(); ++start) {
         if (order[size_t(start)] == start)
             continue;

@@ -153,20 +153,21 @@ void RouteStatisticsTest::routeThatIsNotADictionaryHasNoPoints()
 
 void RouteStatisticsTest::sortByOrderIsStable()
 {
-    // Enough points that an unstable sort would reorder equal Orders; keys give the map's order,
-    // and each point's longitude tells which record it came from.
+    // Enough points that an unstable sort would reorder equal Orders, and that each core sorts a
+    // share before the shares are merged; keys give the map's order, and each point's position
+    // tells which record it came from.
     QVariantMap route;
     QList<double> expected[3];
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const int order = (i * 7) % 3;
-        route.insert(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')),
-                     record(order, "1", "14.06.2024 08:15", QStringLiteral("%1,41").arg(i)));
+        route.insert(QStringLiteral("k%1").arg(i, 5, 10, QLatin1Char('0')),
+                     record(order, "1", "14.06.2024 08:15", QStringLiteral("%1,%2").arg(i % 360 - 180).arg(i / 360 - 45)));
         expected[order] << i;
     }
     const auto longitudes = [](const QList<DrawLine> &points) {
         QList<double> read;
         for (const DrawLine &point : points)
-            read << point.position->longitude;
+            read << (point.position->latitude + 45) * 360 + point.position->longitude + 180;
         return read;
     };
     QList<DrawLine> points = RoutePoints::parse(route);
