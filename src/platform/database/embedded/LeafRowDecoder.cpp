@@ -1,13 +1,14 @@
 #include "LeafRowDecoder.h"
 
+#include "ChildKey.h"
+
 #include <algorithm>
 
 void LeafRowDecoder::decode(const LeafRowBatch &batch)
 {
     for (qsizetype row = 0; row < batch.size(); ++row) {
         const QByteArrayView relative = batch.relativePath(row);
-        const qsizetype slash = relative.indexOf('/');
-        const QByteArrayView key = slash < 0 ? relative : relative.first(slash);
+        const QByteArrayView key = childKeyOf(relative);
         if (!m_inChild || key != QByteArrayView(m_childKey)) {
             if (m_inChild)
                 m_receiver.endChild();
@@ -16,7 +17,8 @@ void LeafRowDecoder::decode(const LeafRowBatch &batch)
             m_inChild = true;
             m_receiver.beginChild(key);
         }
-        m_receiver.leaf(slash < 0 ? QByteArrayView() : relative.sliced(slash + 1), batch.value(row, m_texts));
+        m_receiver.leaf(key.size() == relative.size() ? QByteArrayView() : relative.sliced(key.size() + 1),
+                        batch.value(row, m_texts));
     }
     if (m_progress && batch.shareRead())
         m_progress(*batch.shareRead());

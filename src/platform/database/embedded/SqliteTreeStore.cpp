@@ -1,5 +1,6 @@
 #include "SqliteTreeStore.h"
 
+#include "ChildKey.h"
 #include "LeafRowPipe.h"
 #include "TreeBuilder.h"
 
@@ -278,10 +279,8 @@ std::optional<DatabaseError> SqliteTreeStore::readChildLeaves(const DatabasePath
         appendLeaf(batch, relative, m_selectRange, 1, 2);
         if (batch.size() < rowsPerBatch)
             continue;
-        if (span) {
-            const qsizetype slash = relative.indexOf('/');
-            batch.setShareRead(span->fractionAt(slash < 0 ? relative : relative.first(slash)));
-        }
+        if (span)
+            batch.setShareRead(span->fractionAt(childKeyOf(relative)));
         pipe.push(std::exchange(batch, pipe.emptyBatch()));
     }
     m_selectRange.reset();
@@ -300,9 +299,7 @@ std::optional<KeySpan> SqliteTreeStore::childKeySpan(const QByteArray &start, co
     if (!first || !last)
         return std::nullopt;
     const auto childKey = [&](const QByteArray &row) {
-        const QByteArrayView relative = QByteArrayView(row).sliced(std::min(start.size(), row.size()));
-        const qsizetype slash = relative.indexOf('/');
-        return slash < 0 ? relative : relative.first(slash);
+        return childKeyOf(QByteArrayView(row).sliced(std::min(start.size(), row.size())));
     };
     return KeySpan(childKey(*first), childKey(*last));
 }
@@ -349,10 +346,9 @@ SqliteTreeStore::ChildListing SqliteTreeStore::listChildren(const DatabasePath &
         const QByteArray row = m_selectNext.columnText(0).toByteArray();
         m_selectNext.reset();
         const QByteArrayView relative = QByteArrayView(row).sliced(start.size());
-        const qsizetype slash = relative.indexOf('/');
-        const QByteArrayView key = slash < 0 ? relative : relative.first(slash);
+        const QByteArrayView key = childKeyOf(relative);
         listing.childKeys.append(QString::fromUtf8(key));
-        after = slash < 0 ? row : start + key.toByteArray() + "/\xff";
+        after = key.size() == relative.size() ? row : start + key.toByteArray() + "/\xff";
     }
     if (!ok)
         listing.error = failure(QStringLiteral("read \"%1\"").arg(path.toString()));
