@@ -1,9 +1,23 @@
 #include "InstanceLock.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 
 namespace {
 const QString kLockFileName = QStringLiteral("tachora.lock");
+
+// Why nothing can be written in `folder` (a full disk, a read-only mount, no permission), found
+// by trying: the lock file says only that it failed.
+QString whyUnwritable(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("tachora-probe-XXXXXX")));
+    if (!probe.open())
+        return probe.errorString();
+    const QByteArray block(4096, '\0');
+    if (probe.write(block) != block.size() || !probe.flush())
+        return probe.errorString();
+    return QStringLiteral("the reason is unknown");
+}
 }
 
 InstanceLock::InstanceLock(const QString &dataDirectory)
@@ -19,7 +33,8 @@ std::optional<QString> InstanceLock::take(int waitMs)
     if (m_file.tryLock(waitMs))
         return std::nullopt;
     if (m_file.error() != QLockFile::LockFailedError)
-        return QStringLiteral("cannot take the lock file \"%1\"").arg(QDir(m_dataDirectory).filePath(kLockFileName));
+        return QStringLiteral("cannot take the lock file \"%1\": %2")
+            .arg(QDir(m_dataDirectory).filePath(kLockFileName), whyUnwritable(m_dataDirectory));
     const QString running =
         QStringLiteral("the app already runs with the data directory \"%1\" (%2)").arg(m_dataDirectory, holder());
     if (waitMs <= 0)

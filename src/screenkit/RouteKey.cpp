@@ -1,6 +1,7 @@
 #include "RouteKey.h"
 
 #include "platform/database/DatabaseKey.h"
+#include "platform/foundation/Bundle.h"
 
 #include <algorithm>
 
@@ -9,6 +10,14 @@ bool isForbidden(QChar character)
 {
     static const QString reserved = QStringLiteral(".#$[]/");
     return reserved.contains(character) || character.category() == QChar::Other_Control;
+}
+
+// A control character has no face of its own: it is named by its code point.
+QString shown(QChar character)
+{
+    if (character.category() == QChar::Other_Control)
+        return QStringLiteral("U+%1").arg(character.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("\u201c%1\u201d").arg(character);
 }
 }
 
@@ -49,13 +58,16 @@ QString nameOf(const QString &key)
     return key.mid(key.indexOf(QLatin1Char('-')) + 1);
 }
 
-QString messageKey(Refusal refusal)
+QString message(Refusal refusal, const QString &name)
 {
     switch (refusal) {
-    case Refusal::ForbiddenCharacter:
-        return QStringLiteral("A name cannot contain . # $ [ ] / or control characters.");
+    case Refusal::ForbiddenCharacter: {
+        const auto character = std::find_if(name.cbegin(), name.cend(), isForbidden);
+        return localized(QStringLiteral("A name cannot contain %1: . # $ [ ] / and control characters are not allowed."))
+            .arg(character != name.cend() ? shown(*character) : QString());
+    }
     case Refusal::TooLong:
-        return QStringLiteral("This name is too long.");
+        return localized(QStringLiteral("This name is too long."));
     }
     return {};
 }

@@ -24,7 +24,8 @@ bool isValid(const QString &key);
 qint64 startSecondsOf(const QString &key);
 QString nameOf(const QString &key);
 
-// The localisation key of the message that explains `refusal` to the user.
-QString messageKey(Refusal refusal);
+// The message that explains to the user, in the app's language, why `name` is refused: for a
+// forbidden character, the first one the name holds.
+QString message(Refusal refusal, const QString &name);
 
 }

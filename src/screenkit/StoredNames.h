@@ -18,6 +18,9 @@ inline const QString Install = QStringLiteral("childByAutoId");
 // The install key under which every route had its summary stored when the route list last
 // checked; over a hosted database the list then reads the summaries alone (see RouteListViewController).
 inline const QString RoutesSummarised = QStringLiteral("routesSummarisedFor");
+// Route keys, one a line, whose summaries wait to be rebuilt from the server's copy of the route
+// (a recording resumed over a hosted database; see RouteSummaryUpkeep).
+inline const QString SummariesToRebuild = QStringLiteral("summariesToRebuild");
 // Set once the walkthrough was closed; later starts go from the splash straight to the map.
 inline const QString WalkthroughClosed = QStringLiteral("helpScreen1");
 }

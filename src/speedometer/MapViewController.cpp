@@ -406,7 +406,7 @@ void MapViewController::routeNameEntered(const QString &name)
 {
     const qint64 startSeconds = Clock::now().toSecsSinceEpoch();
     if (const auto refusal = RouteKey::refusalFor(name, startSeconds)) {
-        askForRouteName(name, localized(RouteKey::messageKey(*refusal)));
+        askForRouteName(name, RouteKey::message(*refusal, name));
         return;
     }
     startRecording(RouteKey::make(startSeconds, name));

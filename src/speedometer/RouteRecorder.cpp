@@ -12,7 +12,7 @@
 #include <utility>
 
 RouteRecorder::RouteRecorder(UserDefaults &defaults, DatabaseReference root, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_root(std::move(root)), m_summaryUpkeep(m_root)
+    : QObject(parent), m_defaults(defaults), m_root(std::move(root)), m_summaryUpkeep(defaults, m_root)
 {
 }
 
@@ -29,6 +29,7 @@ QString RouteRecorder::routeKey() const
 bool RouteRecorder::restore()
 {
     resetRun();
+    m_summaryUpkeep.rebuildNoted();
     if (!isRecording())
         return false;
     const auto key = m_defaults.string(DefaultsKeys::RecordingRoute);
@@ -55,7 +56,7 @@ void RouteRecorder::continueOrderAfterStored(const QString &routeKey)
             const HighestOrder::Result highest = HighestOrder::of(route);
             if (highest.order) {
                 m_order = *highest.order;
-                m_summaryUpkeep.resume(routeKey, route.value());
+                m_summaryUpkeep.resume(routeKey, route.value(), routeReference(routeKey).heldLocallyIsWhole());
             } else {
                 m_summaryUpkeep.abandon(routeKey);
                 goOnAsNewRoute(routeKey, highest.problem);

@@ -52,7 +52,8 @@ public:
     // that read answers wait for it. A route whose stored numbering cannot go on (HighestOrder)
     // is left as it is and the recording goes on as a new route with the same name, logged
     // with the reason. A stored key that cannot be a route key is dropped (logged) and nothing
-    // is restored. True when a recording goes on.
+    // is restored. Summaries an earlier run left to rebuild are started on (RouteSummaryUpkeep).
+    // True when a recording goes on.
     bool restore();
     // Starts a fresh run under `routeKey`.
     void start(const QString &routeKey);

@@ -4,28 +4,38 @@
 #include "screenkit/PointRecordReader.h"
 #include "screenkit/StoredNames.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 constexpr int pointsBetweenWrites = 100;
 constexpr qint64 secondsBetweenWrites = 30;
 }
 
-RouteSummaryUpkeep::RouteSummaryUpkeep(DatabaseReference root) : m_root(std::move(root))
+RouteSummaryUpkeep::RouteSummaryUpkeep(UserDefaults &defaults, DatabaseReference root)
+    : m_defaults(defaults), m_root(std::move(root))
 {}
 
 void RouteSummaryUpkeep::begin(const QString &routeKey)
 {
     m_routeKey = routeKey;
     m_summary = RouteSummary();
+    m_waitingForRoute = false;
     m_unwrittenPoints = 0;
     m_writtenOnce = false;
     m_lastWrite = Clock::now();
 }
 
-void RouteSummaryUpkeep::resume(const QString &routeKey, const QVariant &storedRoute)
+void RouteSummaryUpkeep::resume(const QString &routeKey, const QVariant &heldRoute, bool heldWhole)
 {
     begin(routeKey);
-    m_summary = RouteSummary::ofRecords(storedRoute);
+    if (!heldWhole) {
+        // The points held here are the last stored one and the queued ones: a summary of them
+        // would overwrite the stored one with a fraction of the route.
+        m_waitingForRoute = true;
+        rebuildFromServer(routeKey);
+        return;
+    }
+    m_summary = RouteSummary::ofRecords(heldRoute);
     // The stored summary may lag behind the stored points (a killed app); this one does not.
     if (m_summary.points > 0)
         write();
@@ -43,7 +53,8 @@ void RouteSummaryUpkeep::abandon(const QString &routeKey)
 
 void RouteSummaryUpkeep::add(const QVariantMap &record)
 {
-    if (m_routeKey.isEmpty())
+    // While waiting, the server's copy of the route will hold this point too.
+    if (m_routeKey.isEmpty() || m_waitingForRoute)
         return;
     const std::optional<DrawLine> point = PointRecordReader::point(record);
     if (!point)
@@ -59,9 +70,16 @@ void RouteSummaryUpkeep::add(const QVariantMap &record)
 
 void RouteSummaryUpkeep::finish()
 {
-    if (!m_routeKey.isEmpty() && m_unwrittenPoints > 0)
+    // A summary still waiting is written when the server answers, or by a later start.
+    if (!m_routeKey.isEmpty() && !m_waitingForRoute && m_unwrittenPoints > 0)
         write();
     m_routeKey.clear();
+}
+
+void RouteSummaryUpkeep::rebuildNoted()
+{
+    for (const QString &routeKey : noted())
+        rebuildFromServer(routeKey);
 }
 
 void RouteSummaryUpkeep::write()
@@ -72,7 +90,66 @@ void RouteSummaryUpkeep::write()
     m_lastWrite = Clock::now();
 }
 
+// The read answers with the server's route and this installation's queued points over it: every
+// point written before the answer, whenever the connection comes.
+void RouteSummaryUpkeep::rebuildFromServer(const QString &routeKey)
+{
+    if (m_rebuilding.contains(routeKey))
+        return;
+    m_rebuilding.insert(routeKey);
+    if (!noted().contains(routeKey))
+        setNoted(noted() << routeKey);
+    routeReference(routeKey).observeSingleEvent(
+        DataEventType::Value,
+        [this, alive = std::weak_ptr(m_alive), routeKey](const DataSnapshot &route) {
+            if (alive.lock())
+                rebuilt(routeKey, RouteSummary::ofRecords(route.value()));
+        },
+        [this, alive = std::weak_ptr(m_alive), routeKey](const DatabaseError &error) {
+            qWarning("the summary of %s waits to be rebuilt: its route could not be read: %s",
+                     qUtf8Printable(routeKey), qUtf8Printable(error.message));
+            if (alive.lock())
+                m_rebuilding.remove(routeKey);
+        });
+}
+
+void RouteSummaryUpkeep::rebuilt(const QString &routeKey, const RouteSummary &summary)
+{
+    m_rebuilding.remove(routeKey);
+    // A route deleted meanwhile gets no summary back.
+    if (summary.points > 0)
+        summaryReference(routeKey).setValue(summary.toValue());
+    QStringList left = noted();
+    left.removeAll(routeKey);
+    setNoted(left);
+    if (m_routeKey != routeKey || !m_waitingForRoute)
+        return;
+    m_summary = summary;
+    m_waitingForRoute = false;
+    m_unwrittenPoints = 0;
+    m_writtenOnce = summary.points > 0;
+    m_lastWrite = Clock::now();
+}
+
+QStringList RouteSummaryUpkeep::noted() const
+{
+    return m_defaults.string(DefaultsKeys::SummariesToRebuild).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void RouteSummaryUpkeep::setNoted(const QStringList &routeKeys)
+{
+    if (routeKeys.isEmpty())
+        m_defaults.remove(DefaultsKeys::SummariesToRebuild);
+    else
+        m_defaults.setString(DefaultsKeys::SummariesToRebuild, routeKeys.join(u'\n'));
+}
+
 DatabaseReference RouteSummaryUpkeep::summaryReference(const QString &routeKey) const
 {
     return m_root.child(InstallKey::value()).child(DatabaseNames::RouteSummaries).child(routeKey);
+}
+
+DatabaseReference RouteSummaryUpkeep::routeReference(const QString &routeKey) const
+{
+    return m_root.child(InstallKey::value()).child(DatabaseNames::RouteList).child(routeKey);
 }

@@ -1,11 +1,13 @@
 // The data directory is the user's: no command changes what it was not asked to, two apps never
 // share one, and a store that cannot be read or written is an error, never an empty archive.
+#include "support/SmallFilesystem.h"
 #include "support/TachoraRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,6 +176,44 @@ private slots:
         const QByteArray said = run.err.trimmed().split('\n').last();
         QVERIFY2(said.startsWith("tachora: Cannot open the database file \"" + file.toUtf8() + '"'), run.err.constData());
         QCOMPARE(contentsOf(data.path()).value(QStringLiteral("/database.sqlite")), damaged);
+    }
+
+    // On a full disk even a reading command cannot take the lock: it says why.
+    void fullDiskIsNamedAsTheReason()
+    {
+        SmallFilesystem disk;
+        if (!disk.mounted)
+            QSKIP("this machine does not allow mounting a small tmpfs");
+        const QString data = disk.dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        QCOMPARE(runTachora(data, {"info"}).status, 0);
+        disk.fill();
+        for (const QStringList &arguments : {QStringList{"routes"}, QStringList{"db", "get", "/"}}) {
+            const TachoraRun run = runTachora(data, arguments);
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains("No space left on device"), run.err.constData());
+        }
+    }
+
+    // A deleted database is not a first start: the folder remembers it held one.
+    void lostDatabaseIsAnError()
+    {
+        QTemporaryDir data;
+        installWithOneRoute(data.path());
+        const QString file = data.filePath(QStringLiteral("database.sqlite"));
+        QVERIFY(QFile::remove(file));
+        for (const QStringList &arguments : {QStringList{"routes"}, QStringList{"db", "get", "/"}}) {
+            const TachoraRun run = runTachora(data.path(), arguments);
+            QCOMPARE(run.status, 1);
+            QVERIFY(run.out.isEmpty());
+            const QByteArray said = run.err.trimmed().split('\n').last();
+            QVERIFY2(said.startsWith("tachora: Cannot open the database file \"" + file.toUtf8() + "\": it is missing"),
+                     run.err.constData());
+            QVERIFY(!QFileInfo::exists(file));
+        }
+        // Removing the note, as the message says, starts over with an empty archive.
+        QVERIFY(QFile::remove(file + QStringLiteral(".held")));
+        QCOMPARE(runTachora(data.path(), {"routes"}).out, QByteArray("[]"));
     }
 
     // An empty name is a name: the route key ends with the hyphen.

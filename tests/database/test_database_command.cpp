@@ -65,6 +65,9 @@ void DatabaseCommandTest::badInputFailsWithOneLine_data()
     QTest::addColumn<int>("status");
     QTest::newRow("bad JSON") << QStringList{"set", "k1", "{\"a\":"} << "{\"a\":" << 1;
     QTest::newRow("two values") << QStringList{"set", "k1", "1,2"} << "1,2" << 1;
+    // A long value is quoted only in part: the line stays readable.
+    QTest::newRow("long bad JSON") << QStringList{"set", "k1", "{\"a\":\"" + QString(100000, 'x')}
+                                   << "(100006 characters)" << 1;
     QTest::newRow("refused key in the path") << QStringList{"set", "k1/a.b", "1"} << "a.b" << 1;
     QTest::newRow("refused key in the value") << QStringList{"set", "k1", R"({"$x":1})"} << "$x" << 1;
     QTest::newRow("lone surrogate in text") << QStringList{"set", "k1", R"("Trip \ud800")"} << "not valid UTF-8" << 1;
@@ -88,6 +91,7 @@ void DatabaseCommandTest::badInputFailsWithOneLine()
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, QString());
     QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY2(result.err.size() < 300, qPrintable(result.err.left(300)));
     QVERIFY2(result.err.endsWith('\n') && result.err.contains(named), qPrintable(result.err));
     QCOMPARE(db.read(db.root()), QVariant(QVariantMap{{"k1", "kept"}}));
 }

@@ -1,39 +1,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "support/MessageLog.h"
+#include "support/SmallFilesystem.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// A tiny filesystem of its own, so the test can fill it up (needs the right to mount).
-struct SmallFilesystem
-{
-    SmallFilesystem()
-    {
-        mounted = QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=128k", "tmpfs", dir.path()}) == 0;
-    }
-    ~SmallFilesystem()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {dir.path()});
-    }
-    // Writes a filler file until the filesystem has no room left.
-    void fill() const
-    {
-        QFile filler(dir.filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(1024, 'f');
-        while (filler.write(block) == block.size()) {}
-    }
-    QTemporaryDir dir;
-    bool mounted = false;
-};
-
 QJsonObject fileObject(const QString &path)
 {
     QFile file(path);
@@ -50,6 +25,7 @@ class DurableDefaultsTest : public QObject
 private slots:
     void failedWriteOnAFullDiskKeepsTheLastGoodFile();
     void eachSaveKeepsTheFileItReplacesAsCopy();
+    void aSetThatChangesNothingWritesNothing();
     void wronglyShapedEntryReadsAsAbsentForItsKeyOnly_data();
     void wronglyShapedEntryReadsAsAbsentForItsKeyOnly();
 };
@@ -97,6 +73,23 @@ void DurableDefaultsTest::eachSaveKeepsTheFileItReplacesAsCopy()
     // The damaged file is not taken as the next previous copy.
     reopened.setString(QStringLiteral("other"), QStringLiteral("x"));
     QCOMPARE(reopened.previousString(QStringLiteral("childByAutoId")), QStringLiteral("-Nkey"));
+}
+
+// Every save replaces the file and syncs the disk; the copy it leaves shows whether one ran.
+void DurableDefaultsTest::aSetThatChangesNothingWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("defaults.json"));
+    UserDefaults defaults(file);
+    defaults.setString(QStringLiteral("speedtextValue"), QStringLiteral("mph"));
+    defaults.setString(QStringLiteral("childByAutoId"), QStringLiteral("-Nkey"));
+    QVERIFY(!defaults.previousString(QStringLiteral("childByAutoId")));
+    defaults.setString(QStringLiteral("childByAutoId"), QStringLiteral("-Nkey"));
+    QVERIFY(!defaults.previousString(QStringLiteral("childByAutoId")));
+    // The same text as another type is a change.
+    defaults.setInteger(QStringLiteral("noOfLaunches"), 3);
+    defaults.setString(QStringLiteral("noOfLaunches"), QStringLiteral("3"));
+    QCOMPARE(UserDefaults(file).string(QStringLiteral("noOfLaunches")), QStringLiteral("3"));
 }
 
 void DurableDefaultsTest::wronglyShapedEntryReadsAsAbsentForItsKeyOnly_data()

@@ -95,6 +95,12 @@ private slots:
         QTest::newRow("2D fix, errors per axis") << tpv(5, 2, R"(,"speed":2.5,"epx":3.0,"epy":4.0)") << fix << 2.5
                                                  << -1.0 << 5.0;
         QTest::newRow("no speed, no errors") << tpv(5, 3) << fix << -1.0 << -1.0 << -1.0;
+        // gpsd's week-rollover guess dates a good fix years ahead; it is still the present.
+        QTest::newRow("dated 2079: the machine's clock")
+            << QByteArray(R"({"class":"TPV","mode":3,"time":"2079-03-15T12:00:05.000Z","lat":48.137,"lon":11.575,"speed":2.5})")
+            << fix << 2.5 << -1.0 << -1.0;
+        QTest::newRow("no time: the machine's clock")
+            << QByteArray(R"({"class":"TPV","mode":2,"lat":48.137,"lon":11.575,"speed":2.5})") << fix << 2.5 << -1.0 << -1.0;
         QTest::newRow("no fix") << tpv(5, 1, R"(,"speed":0.0)") << int(GpsdReport::Kind::WithoutFix) << 0.0 << 0.0
                                 << 0.0;
         QTest::newRow("error estimates") << QByteArray(R"({"class":"GST","time":"2024-03-15T12:00:05.000Z","lat":3.0,"lon":4.0})")
@@ -110,13 +116,19 @@ private slots:
         QFETCH(double, accuracy);
         auto data = std::make_unique<gps_data_t>();
         QCOMPARE(gps_unpack(json.data(), data.get()), 0);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
         const GpsdReport report = GpsdReport::read(*data);
+        const QDateTime after = QDateTime::currentDateTimeUtc();
         QCOMPARE(int(report.kind), kind);
         if (report.kind != GpsdReport::Kind::Fix)
             return;
         QCOMPARE(report.location.coordinate().latitude, 48.137);
         QCOMPARE(report.location.coordinate().longitude, 11.575);
-        QCOMPARE(report.location.timestamp(), at(5));
+        if (report.clockTimed)
+            QVERIFY(report.location.timestamp() >= before && report.location.timestamp() <= after);
+        else
+            QCOMPARE(report.location.timestamp(), at(5));
+        QCOMPARE(report.clockTimed, QByteArray(QTest::currentDataTag()).contains("clock"));
         QCOMPARE(report.location.speed(), speed);
         QCOMPARE(report.location.course(), course);
         QVERIFY2(qAbs(report.location.horizontalAccuracy() - accuracy) < 1e-9,

@@ -130,6 +130,45 @@ private slots:
         QCOMPARE(recorded.counts.corruptLines, 0);
         QCOMPARE(recorded.error, error);
     }
+
+    void aLiveReceiverShowsEveryFixWhateverItsDate_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("ownTimes"); // "HH:mm:ss" UTC, or "now" for the machine's clock
+        // A receiver's week-number rollover dates every fix years ahead; its position and speed
+        // are still good.
+        QTest::newRow("every fix dated 2079")
+            << rmc("120000", "10.0", "150379") + rmc("120001", "10.0", "150379") << QStringList{"now", "now"};
+        QTest::newRow("one fix dated 2079 among good ones")
+            << rmc("120000") + rmc("120001", "10.0", "150379") + rmc("120002")
+            << QStringList{"12:00:00", "now", "12:00:02"};
+        QTest::newRow("time missing, date unreadable")
+            << rmc("") + rmc("120000", "10.0", "321399") << QStringList{"now", "now"};
+    }
+    // What a recording skips as untimed, a live receiver reports as now.
+    void aLiveReceiverShowsEveryFixWhateverItsDate()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, ownTimes);
+        QList<CLLocation> fixes;
+        NmeaDecoder live([&fixes](const CLLocation &fix) { fixes.append(fix); }, NmeaDecoder::Timing::Live);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        live.feed(text);
+        live.finish();
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        QCOMPARE(fixes.size(), ownTimes.size());
+        for (qsizetype i = 0; i < fixes.size(); ++i) {
+            const QDateTime time = fixes[i].timestamp();
+            if (ownTimes[i] == QLatin1String("now"))
+                QVERIFY2(time >= before && time <= after, qPrintable(time.toString(Qt::ISODate)));
+            else
+                QCOMPARE(time.toString(QStringLiteral("HH:mm:ss")), ownTimes[i]);
+            QVERIFY(std::abs(fixes[i].speed() - 10 * kKnot) < 1e-3);
+        }
+        QCOMPARE(live.counts().untimed, 0);
+        QCOMPARE(live.counts().clockTimed, int(ownTimes.count(QStringLiteral("now"))));
+        QCOMPARE(NmeaDecoder::decode(text).fixes.size(), ownTimes.size() - ownTimes.count(QStringLiteral("now")));
+    }
 };
 
 QTEST_GUILESS_MAIN(OddReadingsTest)

@@ -246,18 +246,21 @@ void RecordingTest::returningToTheScreenKeepsTheDistance()
 void RecordingTest::refusedNameReopensTheDialog_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("messageKey");
-    const QString forbidden = RouteKey::messageKey(RouteKey::Refusal::ForbiddenCharacter);
-    QTest::newRow("dot") << "Home.work" << forbidden;
-    QTest::newRow("slash would split the key") << "a/b" << forbidden;
-    QTest::newRow("control character") << "line\nbreak" << forbidden;
-    QTest::newRow("too long") << QString(800, QLatin1Char('x')) << RouteKey::messageKey(RouteKey::Refusal::TooLong);
+    QTest::addColumn<QString>("message");
+    const auto forbidden = [](const QString &character) {
+        return QStringLiteral("A name cannot contain %1: . # $ [ ] / and control characters are not allowed.")
+            .arg(character);
+    };
+    QTest::newRow("dot") << "Home.work" << forbidden(QStringLiteral("\u201c.\u201d"));
+    QTest::newRow("slash would split the key, first of two") << "a/b$" << forbidden(QStringLiteral("\u201c/\u201d"));
+    QTest::newRow("control character") << "line\nbreak" << forbidden(QStringLiteral("U+000A"));
+    QTest::newRow("too long") << QString(800, QLatin1Char('x')) << QStringLiteral("This name is too long.");
 }
 
 void RecordingTest::refusedNameReopensTheDialog()
 {
     QFETCH(QString, name);
-    QFETCH(QString, messageKey);
+    QFETCH(QString, message);
     Clock::setSimulatedTime(QDateTime::fromSecsSinceEpoch(1718357000));
     m_map->recordButton->touchUpInside();
     UIAlertController *dialog = MapScreenDriver::topAlert();
@@ -269,7 +272,7 @@ void RecordingTest::refusedNameReopensTheDialog()
     UIAlertController *again = MapScreenDriver::topAlert();
     QVERIFY(again);
     QCOMPARE(again->title(), localized(QStringLiteral("Record")));
-    QCOMPARE(again->message(), localized(messageKey));
+    QCOMPARE(again->message(), message);
     QCOMPARE(again->textFields().constFirst()->text(), name);
     QVERIFY(!UserDefaults::standard().contains(RecordKey));
     QVERIFY(MapScreenDriver::answerAlert(again, QStringLiteral("Cancel")));

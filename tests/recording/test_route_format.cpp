@@ -96,7 +96,6 @@ void RouteFormatTest::keyLengthLimitCountsUtf8Bytes()
     // "ü" is two bytes: half as many letters already reach the limit.
     const QString wide((768 - prefix.size()) / 2 + 1, QChar(0xfc));
     QCOMPARE(RouteKey::refusalFor(wide, 1718352000), Refusal(RouteKey::Refusal::TooLong));
-    QVERIFY(RouteKey::messageKey(RouteKey::Refusal::TooLong) != RouteKey::messageKey(RouteKey::Refusal::ForbiddenCharacter));
 }
 
 void RouteFormatTest::pointRecordHasExactlyFiveMembers()

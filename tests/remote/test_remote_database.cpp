@@ -212,6 +212,34 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("p040")).toObject().value(QStringLiteral("Order")).toInt(), 40);
     }
 
+    // The queue's file is written behind the calls: a write made while another connection holds
+    // the file is seen at once and stored once the file is free, instead of holding the caller
+    // until the file's lock times out and then failing.
+    void aBusyQueueFileHoldsUpNoCaller()
+    {
+        QTemporaryDir data;
+        const QString queueFile = data.filePath(QStringLiteral("pending-writes.sqlite"));
+        RemoteClient client(m_server->url(RemotePeers::freePort()), queueFile);
+        QCOMPARE(client.backend->pendingWriteCount(), 0); // the file is open and read
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(queueFile.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        WriteOutcome outcome;
+        const DatabaseReference point = client.root().child(QStringLiteral("open/route/p001"));
+        point.setValue(record(1), outcome.completion());
+        std::optional<QVariant> held;
+        point.readHeldLocally([&held](const DataSnapshot &snapshot) { held = snapshot.value(); });
+        QVERIFY(runMainQueueUntil([&held] { return held.has_value(); }, 5000));
+        QCOMPARE(held->toMap(), record(1));
+
+        QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        client.backend->waitUntilIdle(); // nothing listens at the port: it only stores
+        QVERIFY(!outcome.done);           // waiting for a server, not failed
+        QCOMPARE(pendingWriteRows(queueFile), 1);
+    }
+
 private:
     QTemporaryFile m_rules;
     std::unique_ptr<DatabaseServerPeer> m_server;

@@ -258,6 +258,57 @@ private slots:
         QVERIFY(ordersAreComplete(records));
     }
 
+    void aResumedRouteIsSummarisedWhole_data()
+    {
+        QTest::addColumn<bool>("resumedOffline");
+        QTest::newRow("resumed online") << false;
+        QTest::newRow("resumed offline") << true;
+    }
+
+    // A recording that goes on over the hosted database holds only the route's last stored
+    // point and its queued ones here; the summary the list shows is still the whole route's:
+    // at once online, at a start with the link back offline.
+    void aResumedRouteIsSummarisedWhole()
+    {
+        QFETCH(bool, resumedOffline);
+        TcpRelay relay(m_server.port());
+        const quint16 port = RemotePeers::freePort();
+        QVERIFY(relay.open(port));
+        QTemporaryDir data;
+        const QStringList database{QStringLiteral("--database"), m_server.url(port)};
+        QVERIFY(!runTachora(data.path(), database + driveArguments(QStringLiteral("0")) << QStringLiteral("--keep-recording")).isEmpty());
+        if (resumedOffline)
+            relay.cut();
+        QVERIFY(!runTachora(data.path(), database + QStringList{QStringLiteral("drive"), QStringLiteral("--gps"),
+                                                                QStringLiteral("nmea:") + kDemoDrive, QStringLiteral("--speedup"),
+                                                                QStringLiteral("0")}).isEmpty());
+        if (resumedOffline)
+            QVERIFY(relay.open(port));
+        const QString key = installKey(data.path(), m_server.url(port));
+        // The rebuilt summary is written when the server's copy of the route arrives, which a
+        // start may end before; the next start that opens the map then sees it through.
+        QJsonObject summary;
+        QList<QJsonObject> records;
+        for (int start = 0; start < 3 && (records.isEmpty() || summary.value(QStringLiteral("Points")).toInt() != records.size()); ++start) {
+            QVERIFY(!runTachora(data.path(), database + QStringList{QStringLiteral("routes")}).isEmpty());
+            // Read back by a second installation, with nothing queued or cached.
+            QTemporaryDir reader;
+            const auto read = [&](const QString &node) {
+                return QJsonDocument::fromJson(runTachora(reader.path(), {QStringLiteral("--database"), m_server.url(),
+                                                                          QStringLiteral("db"), QStringLiteral("get"), key + node}))
+                    .object();
+            };
+            records = routeRecords(read(QStringLiteral("/RecordList")));
+            const QJsonObject summaries = read(QStringLiteral("/RouteSummaries"));
+            summary = summaries.size() == 1 ? summaries.begin()->toObject() : QJsonObject();
+        }
+        QVERIFY(ordersAreComplete(records));
+        QVERIFY(records.size() > m_embeddedRecords.size());
+        QCOMPARE(summary.value(QStringLiteral("Points")).toInt(), records.size());
+        QCOMPARE(summary.value(QStringLiteral("StartTime")), records.first().value(QStringLiteral("Time")));
+        QCOMPARE(summary.value(QStringLiteral("EndTime")), records.last().value(QStringLiteral("Time")));
+    }
+
 private:
     DatabaseServerPeer m_server;
     QTemporaryDir m_embedded;

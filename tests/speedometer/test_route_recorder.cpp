@@ -192,25 +192,30 @@ void RouteRecorderTest::resumedRunContinuesAfterTheHighestStoredOrder()
 
 // Orders beyond 32 bits go on in 64-bit arithmetic; a route whose numbering is not whole
 // numbers up to 2^53 is left as it is, and the recording goes on as a new route of that name.
+// The highest Order need not be the last key's: keys come from the clock, and a replayed log
+// older than the route's earlier run makes keys that sort before its points.
 void RouteRecorderTest::resumeNumbersOnOnlyFromWholeStoredOrders_data()
 {
-    QTest::addColumn<QVariant>("storedOrder");
-    QTest::addColumn<qint64>("nextOrder"); // 0: a new route, numbered from 1
-    QTest::newRow("largest 32-bit") << QVariant(qint64(2147483647)) << qint64(2147483648);
-    QTest::newRow("3e9 written as a double") << QVariant(3e9) << qint64(3000000001);
-    QTest::newRow("2^53") << QVariant(qint64(1) << 53) << (qint64(1) << 53) + 1;
-    QTest::newRow("beyond 2^53") << QVariant(1e300) << qint64(0);
-    QTest::newRow("a fraction") << QVariant(2.5) << qint64(0);
-    QTest::newRow("negative") << QVariant(qint64(-3)) << qint64(0);
-    QTest::newRow("text") << QVariant(QStringLiteral("7")) << qint64(0);
+    QTest::addColumn<qint64>("firstKeysOrder");
+    QTest::addColumn<QVariant>("storedOrder"); // the last key's
+    QTest::addColumn<qint64>("nextOrder");     // 0: a new route, numbered from 1
+    QTest::newRow("largest 32-bit") << qint64(1) << QVariant(qint64(2147483647)) << qint64(2147483648);
+    QTest::newRow("3e9 written as a double") << qint64(1) << QVariant(3e9) << qint64(3000000001);
+    QTest::newRow("2^53") << qint64(1) << QVariant(qint64(1) << 53) << (qint64(1) << 53) + 1;
+    QTest::newRow("highest under the first key") << qint64(9) << QVariant(qint64(4)) << qint64(10);
+    QTest::newRow("beyond 2^53") << qint64(1) << QVariant(1e300) << qint64(0);
+    QTest::newRow("a fraction") << qint64(1) << QVariant(2.5) << qint64(0);
+    QTest::newRow("negative") << qint64(1) << QVariant(qint64(-3)) << qint64(0);
+    QTest::newRow("text") << qint64(1) << QVariant(QStringLiteral("7")) << qint64(0);
 }
 
 void RouteRecorderTest::resumeNumbersOnOnlyFromWholeStoredOrders()
 {
+    QFETCH(qint64, firstKeysOrder);
     QFETCH(QVariant, storedOrder);
     QFETCH(qint64, nextOrder);
     const QString key = QStringLiteral("1718352000-Trip");
-    const QVariantMap stored{{QStringLiteral("-a"), QVariantMap{{QStringLiteral("Order"), 1}}},
+    const QVariantMap stored{{QStringLiteral("-a"), QVariantMap{{QStringLiteral("Order"), firstKeysOrder}}},
                              {QStringLiteral("-b"), QVariantMap{{QStringLiteral("Order"), storedOrder}}}};
     bool written = false;
     Database::database()->reference().child(QStringLiteral("install-1")).child(DatabaseNames::RouteList)

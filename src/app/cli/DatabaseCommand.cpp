@@ -51,12 +51,21 @@ std::optional<QString> invalidTextIn(const QVariant &value, const QString &where
     }
 }
 
+// The start of a value given on the command line, short enough for a one-line error.
+QString excerpt(const QString &text)
+{
+    constexpr qsizetype kShown = 60;
+    if (text.size() <= kShown)
+        return text;
+    return QStringLiteral("%1... (%2 characters)").arg(text.left(kShown)).arg(text.size());
+}
+
 std::optional<QVariant> parseJson(const QString &text, QString *error)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &parseError);
     if (parseError.error != QJsonParseError::NoError || document.array().size() != 1) {
-        *error = QStringLiteral("invalid JSON value %1").arg(text);
+        *error = QStringLiteral("invalid JSON value %1").arg(excerpt(text));
         if (parseError.error != QJsonParseError::NoError)
             *error += QStringLiteral(": ") + parseError.errorString();
         return std::nullopt;

@@ -54,6 +54,9 @@ public:
     {
         read(path, std::move(onValue), std::move(onError));
     }
+    // Whether readHeldLocally() gives the whole node, as read() would; a backend with a server
+    // holds only part of what the server stored.
+    virtual bool holdsEverythingLocally() const { return true; }
 
     // Delivers the node's value now and after every change at, above or below `path`, until
     // stopObserving(id). After a failure the observation ends and onError runs once.

@@ -58,6 +58,9 @@ public:
     // The node's value once as this installation holds it, without waiting on a server (see
     // DatabaseBackend::readHeldLocally); it answers offline too.
     void readHeldLocally(SnapshotCallback callback, CancelCallback cancel = {}) const;
+    // Whether readHeldLocally() gives the node whole; over a hosted database it gives only the
+    // writes still queued and the last one stored below each place.
+    bool heldLocallyIsWhole() const { return m_backend->holdsEverythingLocally(); }
     // The node's value now and after every change at, above or below it, until removeObserver.
     // If the observation fails or is refused, `cancel` runs once and the observation ends.
     ObserverHandle observe(DataEventType eventType, SnapshotCallback callback, CancelCallback cancel = {}) const;

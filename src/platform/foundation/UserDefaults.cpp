@@ -147,6 +147,11 @@ void UserDefaults::remove(const QString &key)
 
 void UserDefaults::set(const QString &key, Type type, QVariant value)
 {
+    // Each save syncs the disk: a value that is already stored costs none, unless an earlier
+    // save failed and this one may now bring the file up to date.
+    const auto stored = m_entries.constFind(key);
+    if (stored != m_entries.cend() && stored->type == type && stored->value == value && !m_unsavedReason)
+        return;
     m_entries.insert(key, Entry{type, std::move(value)});
     save();
 }

@@ -12,7 +12,7 @@ GpxRouteImport GpxRouteImport::of(const QList<CLLocation> &fixes, const QString 
     }
     const qint64 start = fixes.first().timestamp().toSecsSinceEpoch();
     if (const std::optional<RouteKey::Refusal> refusal = RouteKey::refusalFor(name, start)) {
-        route.error = RouteKey::messageKey(*refusal);
+        route.error = RouteKey::message(*refusal, name);
         return route;
     }
     route.key = RouteKey::make(start, name);

@@ -3,7 +3,9 @@
 #include "ChildKey.h"
 #include "LeafRowPipe.h"
 #include "TreeBuilder.h"
+#include "platform/foundation/DurableFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -57,15 +59,44 @@ std::optional<QString> createFile(const QString &filePath)
     return error;
 }
 
+// A note beside the database file that this folder holds one, so that a lost file is told apart
+// from a first start: without it a deleted database would open as an empty archive.
+QString heldNotePath(const QString &filePath)
+{
+    return filePath + QStringLiteral(".held");
+}
+
+// Written once the file exists; a folder from before the note gets it at its next open. A note
+// that cannot be written only costs that protection, so it is logged, not fatal.
+void noteHeld(const QString &filePath)
+{
+    const QString note = heldNotePath(filePath);
+    if (QFileInfo::exists(note))
+        return;
+    const QByteArray text = QStringLiteral("This folder holds the database \"%1\" (noted %2). Remove this note only "
+                                           "to start over with an empty database.\n")
+                                .arg(QFileInfo(filePath).fileName(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                                .toUtf8();
+    if (const std::optional<QString> error = DurableFile::replace(note, text))
+        qWarning("cannot write \"%s\": %s", qUtf8Printable(note), qUtf8Printable(*error));
+}
+
 // Makes the database file where there is none; why the file cannot be the database, or nothing.
 std::optional<QString> prepareFile(const QString &filePath)
 {
     const QFileInfo file(filePath);
-    if (!file.exists())
-        return createFile(filePath);
-    if (file.isFile() && file.size() == 0)
+    if (!file.exists() && QFileInfo::exists(heldNotePath(filePath)))
+        return QStringLiteral("it is missing, but this data directory held it (\"%1\" says so), so its routes are "
+                              "gone; put the file back from a backup, or remove that note to start with an empty "
+                              "database").arg(heldNotePath(filePath));
+    if (!file.exists()) {
+        if (std::optional<QString> error = createFile(filePath))
+            return error;
+    } else if (file.isFile() && file.size() == 0) {
         return QStringLiteral(
             "it is empty (0 bytes), so its data is gone; move it aside to start with an empty database");
+    }
+    noteHeld(filePath);
     return std::nullopt;
 }
 

@@ -4,12 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <sqlite3.h>
 
 namespace {
-Q_LOGGING_CATEGORY(lcQueue, "tachora.database.remote")
-
 constexpr int kBusyTimeoutMilliseconds = 5000;
 
 QByteArray encodedPath(const DatabasePath &path)
@@ -96,26 +93,31 @@ std::optional<qint64> PendingWriteQueue::append(Action action, const DatabasePat
     return sqlite3_last_insert_rowid(m_db);
 }
 
-void PendingWriteQueue::remove(qint64 id)
+bool PendingWriteQueue::begin()
 {
-    m_delete.bindInt64(1, id);
-    if (!m_delete.execute())
-        qCWarning(lcQueue).noquote() << failure(QStringLiteral("remove an answered write")).message;
+    return execute("BEGIN IMMEDIATE");
 }
 
-void PendingWriteQueue::settle(const Entry &entry)
+bool PendingWriteQueue::commit()
 {
-    const QByteArray parent = encodedPath(entry.path.parent());
-    m_remember.bindInt64(1, entry.id);
-    m_remember.bindText(2, parent);
-    m_delete.bindInt64(1, entry.id);
-    const bool settled = execute("BEGIN IMMEDIATE") && m_remember.execute() && m_delete.execute() && execute("COMMIT");
-    if (!settled) {
-        qCWarning(lcQueue).noquote() << failure(QStringLiteral("remove a stored write from the queue")).message;
-        m_remember.reset();
-        m_delete.reset();
-        execute("ROLLBACK");
-    }
+    if (execute("COMMIT"))
+        return true;
+    execute("ROLLBACK");
+    return false;
+}
+
+bool PendingWriteQueue::remove(qint64 id)
+{
+    m_delete.bindInt64(1, id);
+    return m_delete.execute();
+}
+
+bool PendingWriteQueue::settle(qint64 id, const DatabasePath &path)
+{
+    m_remember.bindInt64(1, id);
+    m_remember.bindText(2, encodedPath(path.parent()));
+    m_delete.bindInt64(1, id);
+    return m_remember.execute() && m_delete.execute();
 }
 
 QList<PendingWriteQueue::Entry> PendingWriteQueue::lastStoredChildren()

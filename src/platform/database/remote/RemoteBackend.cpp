@@ -63,19 +63,10 @@ QString writeDescription(const DatabasePath &path)
 }
 
 RemoteBackend::RemoteBackend(RealtimeDatabaseAddress address, const QString &databaseUrl, const QString &queueFile)
-    : m_databaseUrl(databaseUrl), m_connection(std::move(address))
+    : m_databaseUrl(databaseUrl),
+      m_queue(queueFile, databaseUrl, [this](qint64 queueId, const DatabaseError &error) { onQueueFailure(queueId, error); }),
+      m_connection(std::move(address))
 {
-    if (auto error = m_queue.open(queueFile, databaseUrl))
-        qCWarning(lcRemote).noquote() << error->message;
-    // Writes an earlier run left unanswered go first, in their order; nobody waits for them.
-    for (PendingWriteQueue::Entry &entry : m_queue.entries())
-        m_writes.append(LocalWrite{entry.id, entry.action, entry.path, entry.value, {}});
-    m_earlierRun.unanswered = m_writes.size();
-    for (PendingWriteQueue::Entry &stored : m_queue.lastStoredChildren())
-        m_lastStored.insert(stored.path.parent().toString(), std::move(stored));
-    if (!m_writes.isEmpty())
-        qCInfo(lcRemote).noquote() << m_writes.size() << "queued writes from an earlier run will be sent to" << databaseUrl;
-
     QObject::connect(&m_connection, &WireConnection::connected, [this](qint64 time) { onConnected(time); });
     QObject::connect(&m_connection, &WireConnection::disconnected, [this] { onDisconnected(); });
     QObject::connect(&m_connection, &WireConnection::dataReceived, [this](const QJsonObject &data) { onData(data); });
@@ -85,6 +76,32 @@ RemoteBackend::RemoteBackend(RealtimeDatabaseAddress address, const QString &dat
 RemoteBackend::~RemoteBackend()
 {
     *m_alive = false;
+}
+
+void RemoteBackend::loadQueue() const
+{
+    if (m_queueLoaded)
+        return;
+    m_queueLoaded = true;
+    BackgroundWriteQueue::Contents contents = m_queue.takeContents();
+    if (contents.error)
+        qCWarning(lcRemote).noquote() << contents.error->message;
+    // Writes an earlier run left unanswered go first, in their order; nobody waits for them.
+    QList<LocalWrite> earlier;
+    for (PendingWriteQueue::Entry &entry : contents.queued)
+        earlier.append(LocalWrite{entry.id, entry.action, entry.path, entry.value, {}});
+    m_writes = earlier + m_writes;
+    m_earlierRun.unanswered = earlier.size();
+    for (PendingWriteQueue::Entry &stored : contents.lastStored)
+        m_lastStored.insert(stored.path.parent().toString(), std::move(stored));
+    if (!earlier.isEmpty())
+        qCInfo(lcRemote).noquote() << earlier.size() << "queued writes from an earlier run will be sent to" << m_databaseUrl;
+}
+
+qsizetype RemoteBackend::pendingWriteCount() const
+{
+    loadQueue();
+    return m_writes.size();
 }
 
 // --- writes -----------------------------------------------------------------------------------
@@ -101,16 +118,28 @@ void RemoteBackend::update(const DatabasePath &path, const QVariantMap &children
 
 void RemoteBackend::enqueue(Action action, const DatabasePath &path, const QVariant &value, WriteCompletion done)
 {
-    DatabaseError error;
-    const std::optional<qint64> queueId = m_queue.append(action, path, value, &error);
-    if (!queueId) {
-        DispatchQueue::main().async([done, error] { if (done) done(error); });
-        return;
-    }
-    m_writes.append(LocalWrite{*queueId, action, path, value, std::move(done)});
+    loadQueue();
+    m_writes.append(LocalWrite{m_queue.append(action, path, value), action, path, value, std::move(done)});
     scheduleRefresh(path);
     if (m_connection.state() == WireConnection::State::Connected)
         sendWrite(m_writes.last());
+}
+
+// Kept only in memory, the write would be lost with the process while its caller took it as
+// queued: it is taken back (observers see the value without it) and its completion told why. If
+// the server already has it, its listen brings it back.
+void RemoteBackend::onQueueFailure(qint64 queueId, const DatabaseError &error)
+{
+    qCWarning(lcRemote).noquote() << error.message;
+    const auto it = std::find_if(m_writes.begin(), m_writes.end(),
+                                 [queueId](const LocalWrite &write) { return write.queueId == queueId; });
+    if (it == m_writes.end())
+        return; // the server answered it meanwhile
+    LocalWrite write = std::move(*it);
+    m_writes.erase(it);
+    scheduleRefresh(write.path);
+    if (write.done)
+        write.done(error);
 }
 
 void RemoteBackend::sendWrite(const LocalWrite &write)
@@ -134,9 +163,9 @@ void RemoteBackend::onWriteAnswered(qint64 queueId, const std::optional<Database
         qCWarning(lcRemote).noquote() << error->message;
         scheduleRefresh(write.path); // observers see the server's value again
     } else {
-        const PendingWriteQueue::Entry stored{queueId, write.action, write.path, write.value};
-        m_queue.settle(stored);
-        m_lastStored.insert(write.path.parent().toString(), stored);
+        m_queue.settle(queueId, write.path);
+        m_lastStored.insert(write.path.parent().toString(),
+                            PendingWriteQueue::Entry{queueId, write.action, write.path, write.value});
     }
     if (write.done)
         write.done(error);
@@ -155,13 +184,16 @@ void RemoteBackend::logEarlierRunOutcome(bool refused)
 
 void RemoteBackend::waitUntilIdle()
 {
-    if (QCoreApplication::closingDown())
-        return; // the queue keeps what is left for the next start
-    m_connection.start();
-    runMainQueueUntil([this] {
-        return m_writes.isEmpty() || m_connection.state() == WireConnection::State::Waiting
-            || m_connection.state() == WireConnection::State::ShutDown;
-    }, kFlushTimeoutMs);
+    loadQueue();
+    // The queue keeps what is left for the next start, once it is on disk.
+    if (!QCoreApplication::closingDown()) {
+        m_connection.start();
+        runMainQueueUntil([this] {
+            return m_writes.isEmpty() || m_connection.state() == WireConnection::State::Waiting
+                || m_connection.state() == WireConnection::State::ShutDown;
+        }, kFlushTimeoutMs);
+    }
+    m_queue.waitUntilStored();
 }
 
 // --- reads and observations -----------------------------------------------------------------
@@ -282,6 +314,7 @@ QVariant RemoteBackend::visibleValue(const DatabasePath &path) const
 
 QVariant RemoteBackend::heldValue(const DatabasePath &path) const
 {
+    loadQueue();
     // In the order they were made, so a later write over an earlier one's place wins.
     QList<PendingWriteQueue::Entry> stored = m_lastStored.values();
     std::sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
@@ -293,6 +326,7 @@ QVariant RemoteBackend::heldValue(const DatabasePath &path) const
 
 QVariant RemoteBackend::withQueuedWrites(QVariant value, const DatabasePath &path) const
 {
+    loadQueue();
     for (const LocalWrite &write : m_writes)
         value = withWrite(value, path, write.action, write.path, write.value);
     return value;
@@ -381,6 +415,7 @@ void RemoteBackend::dropConnection()
 
 void RemoteBackend::onConnected(qint64 serverTimeMs)
 {
+    loadQueue();
     m_serverOffsetMs = serverTimeMs - QDateTime::currentMSecsSinceEpoch();
     // The server handles messages in order: the credential first, so that the listens and
     // writes after it are judged with it.

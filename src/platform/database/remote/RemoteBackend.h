@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PendingWriteQueue.h"
+#include "BackgroundWriteQueue.h"
 #include "RealtimeDatabaseAddress.h"
 #include "WireConnection.h"
 #include "platform/database/DatabaseBackend.h"
@@ -11,9 +11,10 @@
 
 // The hosted realtime database over its websocket protocol (WireConnection).
 //
-// Writes: each one is stored in the durable queue (PendingWriteQueue) before write() returns,
-// sent in order while connected, and removed when the server answers; after a drop or a restart
-// the whole queue is sent again, in order. Observers see a write at once; a write the server
+// Writes: each one goes to the durable queue (BackgroundWriteQueue, which stores it on a thread of
+// its own right behind the call), is sent in order while connected, and removed when the server
+// answers; after a drop or a restart the whole queue is sent again, in order. A write the queue
+// cannot store (a full disk) fails its completion, and is taken back as a refused one is. Observers see a write at once; a write the server
 // refuses is taken back, so they see the server's value again, and its completion gets the
 // refusal.
 //
@@ -34,6 +35,7 @@ public:
     void update(const DatabasePath &path, const QVariantMap &children, WriteCompletion done) override;
     void read(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void readHeldLocally(const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
+    bool holdsEverythingLocally() const override { return false; }
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
     void authenticate(const QString &credential, WriteCompletion done) override;
@@ -46,7 +48,7 @@ public:
 
     // Drops the connection as a network fault would; it comes back by itself (tests).
     void dropConnection();
-    qsizetype pendingWriteCount() const override { return m_writes.size(); }
+    qsizetype pendingWriteCount() const override;
 
     static constexpr int kFlushTimeoutMs = 30000;
 
@@ -85,7 +87,10 @@ private:
         qint64 queueId = 0;
     };
 
+    // Takes over what the queue's file held, once, before anything looks at the writes.
+    void loadQueue() const;
     void enqueue(Action action, const DatabasePath &path, const QVariant &value, WriteCompletion done);
+    void onQueueFailure(qint64 queueId, const DatabaseError &error);
     void onConnected(qint64 serverTimeMs);
     void onDisconnected();
     void onData(const QJsonObject &data);
@@ -115,9 +120,12 @@ private:
     void deliver(ObserverId id);
 
     const QString m_databaseUrl;
-    PendingWriteQueue m_queue;
-    QList<LocalWrite> m_writes;          // queued, oldest first
-    QHash<QString, PendingWriteQueue::Entry> m_lastStored; // by parent path, as the queue keeps them
+    // Its contents fill the members below the first time anything needs them (loadQueue), the
+    // readers of the values included, so the start does not wait for the file to be read.
+    mutable BackgroundWriteQueue m_queue;
+    mutable bool m_queueLoaded = false;
+    mutable QList<LocalWrite> m_writes;          // queued, oldest first
+    mutable QHash<QString, PendingWriteQueue::Entry> m_lastStored; // by parent path, as the queue keeps them
     QHash<qint64, Request> m_requests;   // awaiting the server's answer on this connection
     QHash<QString, Listen> m_listens;    // by path text
     std::map<ObserverId, Watcher> m_watchers;
@@ -131,7 +139,8 @@ private:
     {
         qsizetype unanswered = 0;
         qsizetype refused = 0;
-    } m_earlierRun; // the writes an earlier run left in the queue, for the log
+    };
+    mutable EarlierRun m_earlierRun; // the writes an earlier run left in the queue, for the log
     QString m_credential;
     WriteCompletion m_authDone;
     WireConnection m_connection;

@@ -15,6 +15,8 @@ QString FixReadCounts::summary() const
     add(repeated, "repeated");
     add(untimed, "untimed");
     QString text = QStringLiteral("%1 fixes").arg(fixes);
+    if (clockTimed > 0)
+        text += QStringLiteral(" (%1 timed by this machine's clock: the receiver's date was not usable)").arg(clockTimed);
     if (!reasons.isEmpty())
         text += QStringLiteral("; skipped: ") + reasons.join(QStringLiteral(", "));
     return text;

@@ -13,6 +13,8 @@ struct FixReadCounts
     int repeated = 0;      // fixes repeating the one before them: the same time at the same position
     int untimed = 0;       // fixes or points without a usable time (none, unreadable, before GPS time,
                            // more than a day after the machine's clock)
+    int clockTimed = 0;    // live fixes whose own time was not usable, timed by the machine's clock
+                           // as they arrived (counted in `fixes` too)
 
     int skipped() const { return badChecksums + corruptLines + withoutFix + repeated + untimed; }
     // "1847 fixes; skipped: 2 repeated, 20 without fix" (only the reasons that occurred).

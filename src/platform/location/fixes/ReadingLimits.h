@@ -40,4 +40,12 @@ inline bool isFixTime(const QDateTime &time)
            time <= QDateTime::currentDateTimeUtc().addSecs(kMaxSecondsAheadOfMachineClock);
 }
 
+// A live receiver's fix is the present, whatever date the receiver puts on it (a bad date from a
+// week-number rollover keeps a good position and speed): a reported time that is not a fix
+// time gives way to the machine's clock on arrival. A recorded fix has only its own time.
+inline QDateTime liveFixTime(const QDateTime &reported)
+{
+    return isFixTime(reported) ? reported : QDateTime::currentDateTimeUtc();
+}
+
 } // namespace ReadingLimits

@@ -33,9 +33,12 @@ GpsdReport GpsdReport::read(const gps_data_t &data)
     if (!(data.set & MODE_SET))
         return {};
     const gps_fix_t &fix = data.fix;
-    const bool positioned = fix.mode >= MODE_2D && (data.set & LATLON_SET) && (data.set & TIME_SET);
-    if (!positioned || !ReadingLimits::isFixTime(utc(fix.time)))
-        return {Kind::WithoutFix, {}};
-    return {Kind::Fix, CLLocation({fix.latitude, fix.longitude}, horizontalAccuracy(fix), orUnknown(fix.track),
-                                  ReadingLimits::speedOrUnknown(fix.speed), utc(fix.time))};
+    if (fix.mode < MODE_2D || !(data.set & LATLON_SET))
+        return {Kind::WithoutFix, {}, false};
+    const QDateTime reported = (data.set & TIME_SET) ? utc(fix.time) : QDateTime();
+    const QDateTime time = ReadingLimits::liveFixTime(reported);
+    return {Kind::Fix,
+            CLLocation({fix.latitude, fix.longitude}, horizontalAccuracy(fix), orUnknown(fix.track),
+                       ReadingLimits::speedOrUnknown(fix.speed), time),
+            time != reported};
 }

@@ -20,6 +20,10 @@ struct GpsdReport
 
     Kind kind = Kind::Other;
     CLLocation location; // set for Kind::Fix
+    // gpsd speaks for a receiver reporting now: a fix without a usable time of its own (none, or
+    // a bad date such as a week-number rollover's) keeps its position and speed and takes the
+    // machine's clock as it is read (ReadingLimits::liveFixTime).
+    bool clockTimed = false;
 
     // Reads the report that gps_read() or gps_unpack() left in `data`, whose `set` flags were
     // cleared before (libgps keeps the flags of earlier reports). Speed and course come

@@ -16,7 +16,7 @@ bool isLineEnd(char c)
 }
 }
 
-NmeaDecoder::NmeaDecoder(FixHandler onFix) : m_onFix(std::move(onFix)) {}
+NmeaDecoder::NmeaDecoder(FixHandler onFix, Timing timing) : m_onFix(std::move(onFix)), m_timing(timing) {}
 
 RecordedFixes NmeaDecoder::decode(QByteArrayView text)
 {
@@ -97,7 +97,7 @@ void NmeaDecoder::takeSentenceWithoutTime(const NmeaRecord &record)
     if (record.kind != NmeaRecord::Rmc)
         return;
     if (record.hasFix)
-        ++m_counts.untimed; // a position that cannot be placed in time
+        deliverUntimed(record, -1);
     else
         ++m_counts.withoutFix;
 }
@@ -143,10 +143,22 @@ void NmeaDecoder::closeEpoch()
     const double accuracy = epoch.sigmaAccuracy >= 0 ? epoch.sigmaAccuracy : epoch.hdopAccuracy;
     const QDateTime time(rmc.date, QTime::fromMSecsSinceStartOfDay(epoch.timeOfDay), Qt::UTC);
     if (!ReadingLimits::isFixTime(time)) {
-        ++m_counts.untimed;
+        deliverUntimed(rmc, accuracy);
         return;
     }
     deliver(CLLocation(rmc.coordinate, accuracy, rmc.course, rmc.speed, time));
+}
+
+// A position that cannot be placed in time by its own date: a recording skips it, a live
+// receiver's is now.
+void NmeaDecoder::deliverUntimed(const NmeaRecord &rmc, double accuracy)
+{
+    if (m_timing == Timing::Recorded) {
+        ++m_counts.untimed;
+        return;
+    }
+    ++m_counts.clockTimed;
+    deliver(CLLocation(rmc.coordinate, accuracy, rmc.course, rmc.speed, QDateTime::currentDateTimeUtc()));
 }
 
 void NmeaDecoder::deliver(const CLLocation &fix)

@@ -17,8 +17,10 @@
 //
 // Every epoch is a reading, also one whose time is not after the one before (a receiver's clock
 // stepping back, logs joined from several captures); only a repeat of the fix delivered just
-// before is dropped. Fixes without a usable date and time (missing, unreadable, before GPS time
-// began, more than a day after the machine's clock) are skipped as untimed. Lines longer than 4 096 bytes are corrupt.
+// before is dropped. In a recording, fixes without a usable date and time (missing, unreadable,
+// before GPS time began, more than a day after the machine's clock) are skipped as untimed; from
+// a live receiver they are the present and take the machine's clock (ReadingLimits::liveFixTime).
+// Lines longer than 4 096 bytes are corrupt.
 //
 // An epoch is delivered when a sentence of another time arrives, or as soon as it holds its RMC
 // and every other kind of sentence the previous epoch held, so a live receiver's fix is not held
@@ -27,8 +29,10 @@ class NmeaDecoder
 {
 public:
     using FixHandler = std::function<void(const CLLocation &)>;
+    // Where the text comes from: a recording, or a receiver reporting now.
+    enum class Timing { Recorded, Live };
 
-    explicit NmeaDecoder(FixHandler onFix);
+    explicit NmeaDecoder(FixHandler onFix, Timing timing = Timing::Recorded);
 
     void feed(QByteArrayView bytes);
     // End of input: decodes a last line without a line end and delivers the open epoch.
@@ -53,9 +57,11 @@ private:
     void takeSentenceWithoutTime(const NmeaRecord &record);
     void takeRecord(const NmeaRecord &record);
     void closeEpoch();
+    void deliverUntimed(const NmeaRecord &rmc, double accuracy);
     void deliver(const CLLocation &fix);
 
     FixHandler m_onFix;
+    Timing m_timing;
     QByteArray m_partialLine;
     bool m_skippingLongLine = false;
     Epoch m_epoch;

@@ -130,6 +130,7 @@ void GpsdSource::handleReport()
     }
     m_lastFixTime = time;
     ++m_counts.fixes;
+    m_counts.clockTimed += report.clockTimed ? 1 : 0;
     emit fixAvailable(report.location);
 }
 

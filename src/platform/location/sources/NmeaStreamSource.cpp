@@ -1,7 +1,7 @@
 #include "NmeaStreamSource.h"
 
 NmeaStreamSource::NmeaStreamSource(QString description)
-    : FixSource(std::move(description)), m_decoder([this](const CLLocation &fix) { emit fixAvailable(fix); })
+    : FixSource(std::move(description)), m_decoder([this](const CLLocation &fix) { emit fixAvailable(fix); }, NmeaDecoder::Timing::Live)
 {
 }
 

@@ -81,11 +81,13 @@ void SystemSource::positionUpdated(const QGeoPositionInfo &info)
     }
     m_firstFixDeadline.stop();
     ++m_counts.fixes;
+    const QDateTime reported = info.timestamp().toUTC();
+    const QDateTime time = ReadingLimits::liveFixTime(reported);
+    m_counts.clockTimed += time != reported ? 1 : 0;
     emit fixAvailable(CLLocation({position.latitude(), position.longitude()},
                                  attribute(info, QGeoPositionInfo::HorizontalAccuracy),
                                  attribute(info, QGeoPositionInfo::Direction),
-                                 ReadingLimits::speedOrUnknown(attribute(info, QGeoPositionInfo::GroundSpeed)),
-                                 info.timestamp().toUTC()));
+                                 ReadingLimits::speedOrUnknown(attribute(info, QGeoPositionInfo::GroundSpeed)), time));
 }
 
 void SystemSource::errorOccurred(QGeoPositionInfoSource::Error error)
