@@ -129,6 +129,46 @@ private slots:
         }
     }
 
+    // The arcs are read from the text itself, the rest of the topology as a JSON document: the
+    // arcs found are the top-level member's, whatever the strings and other members around them
+    // hold, and anything but arrays of [x, y] positions is refused.
+    void readsTheTopLevelArcsFromTheText_data()
+    {
+        QTest::addColumn<QByteArray>("members"); // after "type": "Topology"
+        QTest::addColumn<QList<TopoJson::Path>>("arcs");
+        QTest::addColumn<bool>("read");
+        const auto row = [](const char *name, const QByteArray &members, QList<TopoJson::Path> arcs, bool read = true) {
+            QTest::newRow(name) << members << arcs << read;
+        };
+        row("degrees, a third coordinate left out, an empty arc", R"("arcs": [[[1.5, 2], [3, -4e1, 99]], []])",
+            {{{1.5, 2}, {3, -40}}, {}});
+        row("quantized steps", R"("transform": {"scale": [0.5, 2], "translate": [10, 20]}, "arcs": [[[2, 1], [2, -1]]])",
+            {{{11, 22}, {12, 20}}});
+        row("brackets and the name inside strings before",
+            "\"note\": \"]} \\\"arcs\\\": [[[9, 9]]]\", \"arcs\" :\n [ [ [ 1 , 2 ] ] ]", {{{1, 2}}});
+        row("a member named so deeper down", R"("objects": {"arcs": [[[9, 9]]]}, "arcs": [[[1, 2]]])", {{{1, 2}}});
+        row("no arcs", R"("objects": {})", {}, false);
+        row("a position of one number", R"("arcs": [[[1]]])", {}, false);
+        row("text for a number", R"("arcs": [[["1", 2]]])", {}, false);
+        row("a number too large", R"("arcs": [[[1e999, 2]]])", {}, false);
+        row("a position outside an arc", R"("arcs": [[1, 2]])", {}, false);
+        row("an arc never closed", R"("arcs": [[[1, 2])", {}, false);
+    }
+    void readsTheTopLevelArcsFromTheText()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(QList<TopoJson::Path>, arcs);
+        QFETCH(bool, read);
+        QString error;
+        const std::optional<TopoJson::Topology> topology =
+            TopoJson::decode(R"({"type": "Topology", )" + members + "}", &error);
+        QCOMPARE(topology.has_value(), read);
+        if (read)
+            QCOMPARE(topology->arcs, arcs);
+        else
+            QVERIFY2(error.contains(QStringLiteral("not")), qPrintable(error));
+    }
+
     // The index finds the island at a point on it, and not in its lake or out at sea; only the
     // arc both countries use is a border.
     void findsLandAroundTheLake_data()

@@ -17,4 +17,11 @@ void apply()
 #endif
 }
 
+void releaseFreePages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }

@@ -11,4 +11,7 @@
 namespace LargeBlockRelease {
 // Once, early in the launch; does nothing where the allocator has no such setting.
 void apply();
+// Hands back to the system the free pages of every heap, after a burst of small blocks that are
+// all gone again (reading a file into a document): the allocator keeps such pages otherwise.
+void releaseFreePages();
 }

@@ -3,6 +3,7 @@
 #include "BasemapReader.h"
 #include "platform/foundation/DataSearchPath.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/LargeBlockRelease.h"
 
 #include <QLoggingCategory>
 
@@ -40,6 +41,7 @@ void OfflineBasemap::loadFrom(const QString &filePath)
     m_started = true;
     DispatchQueue::global().async([filePath] {
         BasemapReader::Result result = BasemapReader::read(filePath);
+        LargeBlockRelease::releaseFreePages();
         DispatchQueue::main().async([result] { shared().finish(result.basemap, result.error); });
     });
 }

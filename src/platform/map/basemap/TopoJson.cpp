@@ -1,5 +1,7 @@
 #include "TopoJson.h"
 
+#include "TopoJsonArcs.h"
+
 #include <QJsonDocument>
 #include <QSet>
 
@@ -7,14 +9,7 @@
 
 namespace TopoJson {
 namespace {
-struct Transform
-{
-    QPointF scale{1, 1};
-    QPointF translate{0, 0};
-    bool quantized = false;
-};
-
-Transform transformOf(const QJsonObject &topology)
+TopoJsonArcs::Transform transformOf(const QJsonObject &topology)
 {
     const QJsonObject transform = topology.value(QLatin1String("transform")).toObject();
     if (transform.isEmpty())
@@ -26,24 +21,26 @@ Transform transformOf(const QJsonObject &topology)
             true};
 }
 
-// Quantized arcs hold the first position and then the step to each next one.
-Path decodeArc(const QJsonArray &positions, const Transform &transform)
+// The document without its arcs, which are read apart (TopoJsonArcs), and where they were.
+struct Skeleton
 {
-    Path path;
-    path.reserve(positions.size());
-    double x = 0, y = 0;
-    for (const QJsonValue &value : positions) {
-        const QJsonArray position = value.toArray();
-        if (transform.quantized) {
-            x += position.at(0).toDouble();
-            y += position.at(1).toDouble();
-            path.append({x * transform.scale.x() + transform.translate.x(),
-                         y * transform.scale.y() + transform.translate.y()});
-        } else {
-            path.append({position.at(0).toDouble(), position.at(1).toDouble()});
-        }
+    QJsonObject root;
+    std::optional<TopoJsonArcs::Span> arcs;
+};
+
+std::optional<Skeleton> skeletonOf(const QByteArray &json, QString *error)
+{
+    const std::optional<TopoJsonArcs::Span> arcs = TopoJsonArcs::topLevelMember(json, "arcs");
+    QByteArray rest = json;
+    if (arcs)
+        rest.replace(arcs->offset, arcs->length, "[]");
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(rest, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
+        return std::nullopt;
     }
-    return path;
+    return Skeleton{document.object(), arcs};
 }
 
 QList<Path> ringsOf(const QJsonArray &ringArcs, const QList<Path> &arcs)
@@ -68,26 +65,20 @@ void collectArcs(const QJsonValue &value, QSet<int> &arcs)
 
 std::optional<Topology> decode(const QByteArray &json, QString *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    const QJsonObject root = document.object();
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
+    const std::optional<Skeleton> skeleton = skeletonOf(json, error);
+    if (!skeleton)
         return std::nullopt;
-    }
-    if (root.value(QLatin1String("type")).toString() != QLatin1String("Topology")
-        || !root.value(QLatin1String("arcs")).isArray()) {
+    if (skeleton->root.value(QLatin1String("type")).toString() != QLatin1String("Topology") || !skeleton->arcs) {
         *error = QStringLiteral("not a TopoJSON topology");
         return std::nullopt;
     }
-    const Transform transform = transformOf(root);
-    Topology topology;
-    topology.objects = root.value(QLatin1String("objects")).toObject();
-    const QJsonArray arcs = root.value(QLatin1String("arcs")).toArray();
-    topology.arcs.reserve(arcs.size());
-    for (const QJsonValue &arc : arcs)
-        topology.arcs.append(decodeArc(arc.toArray(), transform));
-    return topology;
+    const QByteArrayView arcsText = QByteArrayView(json).sliced(skeleton->arcs->offset, skeleton->arcs->length);
+    std::optional<QList<Path>> arcs = TopoJsonArcs::parse(arcsText, transformOf(skeleton->root));
+    if (!arcs) {
+        *error = QStringLiteral("not a TopoJSON topology: its \"arcs\" are not lists of [x, y] positions");
+        return std::nullopt;
+    }
+    return Topology{std::move(*arcs), skeleton->root.value(QLatin1String("objects")).toObject()};
 }
 
 Path join(const QJsonArray &indexes, const QList<Path> &arcs)
