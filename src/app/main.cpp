@@ -91,10 +91,17 @@ int main(int argc, char *argv[])
     // A window asked for twice brings the running one to the front; a command waits its turn.
     lock.emplace(DataDirectory::path());
     if (auto held = lock->take(line->command.isEmpty() ? 0 : kCommandLockWaitMs)) {
-        if (line->command.isEmpty() && RunningWindowChannel::askToRaise(DataDirectory::path(), kRaiseAnswerMs)) {
-            QTextStream(stdout) << "tachora: the app already runs with the data directory \"" << DataDirectory::path()
-                                << "\": handed over to its window, which was asked to come to the front\n";
-            return 0;
+        if (line->command.isEmpty()) {
+            // Only the running window's own answer counts as a hand-over.
+            const auto notHandedOver = RunningWindowChannel::askToRaise(DataDirectory::path(), kRaiseAnswerMs);
+            if (!notHandedOver) {
+                QTextStream(stdout) << "tachora: the app already runs with the data directory \""
+                                    << DataDirectory::path()
+                                    << "\": handed over to its window, which was asked to come to the front\n";
+                return 0;
+            }
+            err << "tachora: " << *held << "; " << *notHandedOver << '\n';
+            return 1;
         }
         err << "tachora: " << *held << '\n';
         return 1;

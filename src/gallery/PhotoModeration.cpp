@@ -1,11 +1,12 @@
 #include "PhotoModeration.h"
 
 #include "LiveImageParser.h"
-#include "StoredPicture.h"
+#include "PhotoObjectName.h"
 
 #include "platform/database/Database.h"
 #include "platform/database/remote/ModeratorCredential.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/StoredObjectAddress.h"
 #include "screenkit/StoredNames.h"
 
 #include <QDateTime>
@@ -67,26 +68,72 @@ void readRecord(Database *database, const QString &key, std::function<void(std::
     });
 }
 
-// The key of a record other than `key` whose picture is `object`, if any.
+// Why a record other than `key` keeps the picture `object`: it shows it, or its address may be
+// another name of it. Nothing when no other record names it.
 std::optional<QString> otherRecordShowing(const DataSnapshot &all, const QString &key, const QString &object,
                                           const Storage &store)
 {
     for (const DataSnapshot &child : all.children()) {
-        if (child.key() != key && StoredPicture::objectName(text(child.value().toMap(), "URL"), store) == object)
-            return child.key();
+        if (child.key() == key)
+            continue;
+        const StoredObjectAddress other = StoredObjectAddress::resolve(text(child.value().toMap(), "URL"), store);
+        if (other.kind == StoredObjectAddress::Kind::Elsewhere || other.name != object)
+            continue;
+        if (other.kind == StoredObjectAddress::Kind::Object)
+            return QStringLiteral("the record \"%1\" shows it too").arg(child.key());
+        return QStringLiteral("the record \"%1\" may show it too: %2").arg(child.key(), other.doubt);
     }
     return std::nullopt;
 }
 
-// Why the picture of the record at `key` must stay in the store; nullopt when it may go.
-std::optional<QString> reasonToKeepPicture(const DataSnapshot &all, const QString &key,
-                                           const std::optional<QString> &object, const Storage &store)
+// What a rejection may do with the picture a record shows: delete `object`, one of this app's
+// photos, or keep it for `keptBecause`.
+struct OwnPicture
 {
-    if (!object)
-        return QStringLiteral("its address is not a picture in this app's photo folder of the file store");
-    if (const std::optional<QString> other = otherRecordShowing(all, key, *object, store))
-        return QStringLiteral("the record \"%1\" shows it too").arg(*other);
-    return std::nullopt;
+    QString object;
+    std::optional<QString> keptBecause;
+};
+
+OwnPicture ownPicture(const QVariantMap &record, const Storage &store)
+{
+    const StoredObjectAddress own = StoredObjectAddress::resolve(text(record, "URL"), store);
+    if (own.kind == StoredObjectAddress::Kind::Elsewhere || !PhotoObjectName::isInFolder(own.name))
+        return {{}, QStringLiteral("its address is not a picture in this app's photo folder of the file store")};
+    if (own.kind == StoredObjectAddress::Kind::MayBeObject)
+        return {{}, QStringLiteral("its address may not be this file store's: %1").arg(own.doubt)};
+    return {own.name, std::nullopt};
+}
+
+void deletePicture(Storage *store, const QString &object, const PhotoModeration::RejectDone &done)
+{
+    store->reference().child(object).deleteObject([object, done](std::optional<StorageError> failed) {
+        if (!failed)
+            done(PhotoModeration::Rejection{true, QString()});
+        else if (failed->kind == StorageError::Kind::NotFound)
+            done(PhotoModeration::Rejection{false, QStringLiteral("the file store no longer holds it")});
+        else
+            done(QStringLiteral("the record is removed, but not its picture \"%1\": %2").arg(object, failed->message));
+    });
+}
+
+// Once the record is gone, the records are read again right before the picture goes: one that
+// came to name it since the first reading keeps it. Only a record that arrives during the delete
+// request itself can still lose its picture.
+void deletePictureUnlessShown(Database *database, Storage *store, const QString &key, const QString &object,
+                              const PhotoModeration::RejectDone &done)
+{
+    readOnce(live(database), [store, key, object, done](std::variant<DataSnapshot, QString> read) {
+        if (const QString *problem = std::get_if<QString>(&read)) {
+            done(PhotoModeration::Rejection{
+                false,
+                QStringLiteral("the records could not be read again to see that none shows it now: %1").arg(*problem)});
+        } else if (const std::optional<QString> other =
+                       otherRecordShowing(std::get<DataSnapshot>(read), key, object, *store)) {
+            done(PhotoModeration::Rejection{false, *other});
+        } else {
+            deletePicture(store, object, done);
+        }
+    });
 }
 }
 
@@ -149,9 +196,9 @@ void PhotoModeration::reject(const QString &key, RejectDone done) const
         return;
     }
     // The whole list is read: whether another record shows the same picture decides whether it may go.
-    const DatabaseReference record = live(m_database).child(key);
+    Database *database = m_database;
     Storage *store = m_store;
-    readOnce(live(m_database), [record, key, store, done](std::variant<DataSnapshot, QString> read) {
+    readOnce(live(database), [database, key, store, done](std::variant<DataSnapshot, QString> read) {
         if (const QString *problem = std::get_if<QString>(&read)) {
             done(*problem);
             return;
@@ -162,23 +209,18 @@ void PhotoModeration::reject(const QString &key, RejectDone done) const
             done(*problem);
             return;
         }
-        const std::optional<QString> object =
-            StoredPicture::objectName(text(std::get<QVariantMap>(found), "URL"), *store);
-        const std::optional<QString> keep = reasonToKeepPicture(all, key, object, *store);
-        record.removeValue([object, keep, store, done](std::optional<DatabaseError> error) {
-            if (error) {
-                done(error->message);
-            } else if (keep) {
-                done(Rejection{false, *keep});
-            } else {
-                store->reference().child(*object).deleteObject([object, done](std::optional<StorageError> failed) {
-                    if (failed)
-                        done(QStringLiteral("the record is removed, but not its picture \"%1\": %2")
-                                 .arg(*object, failed->message));
-                    else
-                        done(Rejection{true, QString()});
-                });
-            }
-        });
+        const OwnPicture own = ownPicture(std::get<QVariantMap>(found), *store);
+        const std::optional<QString> keep =
+            own.keptBecause ? own.keptBecause : otherRecordShowing(all, key, own.object, *store);
+        const QString object = own.object;
+        live(database).child(key).removeValue(
+            [database, key, object, keep, store, done](std::optional<DatabaseError> error) {
+                if (error)
+                    done(error->message);
+                else if (keep)
+                    done(Rejection{false, *keep});
+                else
+                    deletePictureUnlessShown(database, store, key, object, done);
+            });
     });
 }

@@ -13,9 +13,10 @@ class Storage;
 // `store`: the pending records, approving one, and rejecting one.
 //
 // Rejecting removes the record, and its picture only when that is this app's own: a file
-// directly in the store's photo folder (StoredPicture) that no other record names. A spammer
-// may copy someone else's picture address into a record of their own; rejecting the spam must
-// not break the other record's card.
+// directly in the store's photo folder (PhotoObjectName) that no other record names or may name,
+// however its address is spelled (StoredObjectAddress). A spammer may copy someone else's
+// picture address into a record of their own; rejecting the spam must not break the other
+// record's card. The records are read again after the removal, right before the picture goes.
 //
 // Start operations on the main thread; each completion runs on it once, with the result or the
 // reason it failed.

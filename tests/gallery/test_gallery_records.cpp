@@ -45,6 +45,8 @@ private slots:
     void unparsedTimesComeLastAndOnlyApprovedAreShown();
     void objectNameForm_data();
     void objectNameForm();
+    void onlyFilesDirectlyInThePhotoFolderArePhotos_data();
+    void onlyFilesDirectlyInThePhotoFolderArePhotos();
     void randomNumbersStayInRange();
     void storedRecordHasFourTextsAndApproveOff();
 };
@@ -157,6 +159,31 @@ void GalleryRecordsTest::objectNameForm()
     QFETCH(QString, ending);
     const QString device = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
     QCOMPARE(PhotoObjectName::make(device, number), "images/" + device + ending);
+}
+
+void GalleryRecordsTest::onlyFilesDirectlyInThePhotoFolderArePhotos_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<bool>("isPhoto");
+    QTest::newRow("a submitted photo") << "images/6F9619FF-8B86-D011-B42D-00C04FC964FF + 48213.jpg" << true;
+    QTest::newRow("any file in the folder") << "images/a.jpg" << true;
+    QTest::newRow("in a folder below") << "images/a/b.jpg" << false;
+    QTest::newRow("in another folder") << "other/a.jpg" << false;
+    QTest::newRow("the folder itself") << "images" << false;
+    QTest::newRow("the folder with a slash") << "images/" << false;
+    QTest::newRow("the current folder") << "images/." << false;
+    QTest::newRow("the parent folder") << "images/.." << false;
+    QTest::newRow("an empty part") << "images//a.jpg" << false;
+    QTest::newRow("from the root") << "/images/a.jpg" << false;
+    QTest::newRow("another case") << "Images/a.jpg" << false;
+}
+
+// Moderation deletes only what this check accepts.
+void GalleryRecordsTest::onlyFilesDirectlyInThePhotoFolderArePhotos()
+{
+    QFETCH(QString, objectName);
+    QFETCH(bool, isPhoto);
+    QCOMPARE(PhotoObjectName::isInFolder(objectName), isPhoto);
 }
 
 void GalleryRecordsTest::randomNumbersStayInRange()

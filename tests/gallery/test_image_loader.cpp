@@ -1,4 +1,4 @@
-#include "EndlessServer.h"
+#include "support/EndlessServer.h"
 #include "PictureServer.h"
 
 #include "platform/foundation/DispatchQueue.h"
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 
@@ -64,6 +65,7 @@ private slots:
     void refusesOversizedDownloads();
     void endlessDownloadStopsAtTheCap_data();
     void endlessDownloadStopsAtTheCap();
+    void stalledDownloadIsGivenUp();
     void refusesRedirectsToLocalFiles();
     void secondLoadMakesNoRequest();
     void loadsUnderWayAreJoined();
@@ -163,6 +165,26 @@ void ImageLoaderTest::endlessDownloadStopsAtTheCap()
     QVERIFY2(loaded->error.contains("larger than"), qPrintable(loaded->error));
     // What the loopback's socket buffers hold comes on top of the cap.
     QVERIFY2(server.sent() < cap + (32 << 20), qPrintable(QString::number(server.sent())));
+}
+
+// A server that takes the connection and never answers holds the card for the transfer
+// timeout only; the next showing tries again.
+void ImageLoaderTest::stalledDownloadIsGivenUp()
+{
+    ImageLoader::Limits limits;
+    limits.transferTimeoutMs = 300;
+    ImageLoader::shared().setLimits(limits);
+    QTcpServer stalled;
+    QVERIFY(stalled.listen(QHostAddress::LocalHost));
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/stalled.png").arg(stalled.serverPort()));
+    const Loaded loaded = load(address);
+    QVERIFY(loaded.image.isNull());
+    QVERIFY2(loaded.error.contains("sent nothing"), qPrintable(loaded.error));
+    QVERIFY(load(address).error.contains("sent nothing"));
+    int connections = 0;
+    while (stalled.nextPendingConnection())
+        ++connections;
+    QCOMPARE(connections, 2);
 }
 
 void ImageLoaderTest::refusesRedirectsToLocalFiles()

@@ -2,6 +2,7 @@
 #include "platform/map/TileHostConnections.h"
 #include "platform/map/TileLoader.h"
 #include "platform/map/TileSource.h"
+#include "support/EndlessServer.h"
 #include "support/MessageLog.h"
 
 #include <QBuffer>
@@ -103,6 +104,18 @@ private:
     QTcpServer server;
     QHash<QTcpSocket *, QByteArray> buffers;
 };
+
+// A PNG whose header claims 5000 x 5000 pixels: a few kilobytes that would decode to 100 MB.
+QByteArray hugePng()
+{
+    QImage image(5000, 5000, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 TileKey keyOf(const TileLayer &layer, int z, int x, int y)
 {
@@ -279,6 +292,79 @@ private slots:
         for (const TileServerStub::Request &request : server.requests)
             paths.insert(request.path);
         QCOMPARE(paths.size(), keys.size());
+    }
+
+    // A tile server answering with an endless body, announced or not, costs the cap: the
+    // answer is cut off there, the tile counts as refused, and the log says so once.
+    void oversizedTilesAreCutOff()
+    {
+        MessageLog log;
+        for (const qint64 announcedLength : {qint64(-1), qint64(200) * 1024 * 1024}) {
+            EndlessServer server(announcedLength);
+            const TileLayer layer{QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.url("/").port()),
+                                  QString(), 19};
+            const TileKey key = keyOf(layer, 4, 3, 2);
+            TileLoader loader(*disk, TileSource::shared().userAgent());
+            loader.request({key}, layer);
+            QVERIFY(runMainQueueUntil([&] { return server.answering() && loader.downloader().isIdle(); }, 20000));
+
+            loader.request({key}, layer);
+            QVERIFY(loader.downloader().isIdle());
+            QCOMPARE(loader.downloader().startedCount(), 1);
+            QVERIFY(loader.tile(key).isNull());
+            QVERIFY(!disk->read(key));
+            // What the loopback's socket buffers hold comes on top of the cap.
+            QVERIFY2(server.sent() < TileDownloader::kMaximumTileBytes + (32 << 20),
+                     qPrintable(QString::number(server.sent())));
+        }
+        QCOMPARE(log.lines.filter(QStringLiteral("too large")).size(), 1);
+    }
+
+    // A cached tile that claims an absurd size is not decoded: it counts as missing and is
+    // asked for again.
+    void absurdlyLargeTileIsNotDecoded()
+    {
+        TileServerStub server;
+        const TileLayer layer{server.urlTemplate(), QString(), 19};
+        const TileKey key = keyOf(layer, 5, 1, 1);
+        QVERIFY(disk->write(key, hugePng(), {"\"v1\"", {}, QDateTime::currentDateTimeUtc().addSecs(3600)}));
+        TileLoader loader(*disk, TileSource::shared().userAgent());
+        loader.request({key}, layer);
+        QVERIFY(runMainQueueUntil([&] { return !loader.tile(key).isNull() || server.requests.size() == 1; }));
+        QVERIFY(loader.tile(key).isNull());
+    }
+
+    // Without what its server said about it (no freshness file, or one that does not read), a
+    // cached tile is drawn and revalidated as an expired one.
+    void tileWithoutItsFreshnessIsExpired_data()
+    {
+        QTest::addColumn<QByteArray>("meta"); // empty: no file
+        QTest::newRow("no freshness file") << QByteArray();
+        QTest::newRow("unreadable freshness file") << QByteArray("{not json");
+    }
+
+    void tileWithoutItsFreshnessIsExpired()
+    {
+        QFETCH(QByteArray, meta);
+        TileServerStub server;
+        server.tiles.insert("/2/2/1.png", pngOf(Qt::blue));
+        const TileLayer layer{server.urlTemplate(), QString(), 19};
+        const TileKey key = keyOf(layer, 2, 2, 1);
+        QVERIFY(disk->write(key, pngOf(Qt::red), {"\"v1\"", {}, QDateTime::currentDateTimeUtc().addSecs(3600)}));
+        const QString metaPath = disk->filePath(key).replace(QStringLiteral(".tile"), QStringLiteral(".meta"));
+        QVERIFY(QFile::remove(metaPath));
+        if (!meta.isEmpty()) {
+            QFile damaged(metaPath);
+            QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(meta) == meta.size());
+        }
+        QVERIFY(disk->read(key)->freshness.isExpired(QDateTime::currentDateTimeUtc()));
+
+        server.answerDelayMs = 500;
+        TileLoader loader(*disk, TileSource::shared().userAgent());
+        loader.request({key}, layer);
+        QVERIFY(runMainQueueUntil([&] { return server.requests.size() == 1 && !loader.tile(key).isNull(); }));
+        QCOMPARE(loader.tile(key).pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(runMainQueueUntil([&] { return loader.tile(key).pixelColor(0, 0) == QColor(Qt::blue); }));
     }
 
     void readsCachingHeaders_data()

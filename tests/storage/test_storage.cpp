@@ -1,16 +1,18 @@
 #include "platform/foundation/DataDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/storage/Storage.h"
+#include "platform/storage/StoredObjectAddress.h"
 #include "platform/storage/embedded/EmbeddedStorageBackend.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 // The embedded file store: objects stored under names with blanks, "+" and "/", read back
 // through their download address, and names that would leave the store or objects over its size
-// cap refused.
+// cap refused. Which object an address names, however it is spelled.
 class StorageTest : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ private slots:
     void namesLeavingTheStoreAreRefused();
     void addressesWithoutABucketAreRefusedByName();
     void hostedAddressesChooseTheRemoteStore();
+    void addressesResolveToTheObjectTheyReach_data();
+    void addressesResolveToTheObjectTheyReach();
 
 private:
     struct PutOutcome
@@ -185,6 +189,78 @@ void StorageTest::hostedAddressesChooseTheRemoteStore()
     QCOMPARE(Storage::storage()->url(), url);
     QCOMPARE(Storage::configure("embedded"), std::nullopt);
     QCOMPARE(Storage::storage()->url(), QString("embedded"));
+}
+
+void StorageTest::addressesResolveToTheObjectTheyReach_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("address"); // STORE: the embedded store's folder, without its first "/"
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    const int object = int(StoredObjectAddress::Kind::Object);
+    const int mayBe = int(StoredObjectAddress::Kind::MayBeObject);
+    const int elsewhere = int(StoredObjectAddress::Kind::Elsewhere);
+    const QString embedded = "embedded";
+    const QString picture = "images/a + 1.jpg";
+    QTest::newRow("file") << embedded << "file:///STORE/images/a%20+%201.jpg" << object << picture;
+    QTest::newRow("file on localhost") << embedded << "file://localhost/STORE/images/a%20+%201.jpg" << object
+                                       << picture;
+    QTest::newRow("file on 127.0.0.1") << embedded << "file://127.0.0.1/STORE/images/a%20+%201.jpg" << object
+                                       << picture;
+    QTest::newRow("scheme in capitals") << embedded << "FILE:///STORE/images/a%20+%201.jpg" << object << picture;
+    QTest::newRow("through a missing folder")
+        << embedded << "file:///STORE/images/sub/../a%20+%201.jpg" << object << picture;
+    QTest::newRow("dot step, '+' encoded") << embedded << "file:///STORE/images/./a%20%2B%201.jpg" << object << picture;
+    QTest::newRow("a file not stored yet") << embedded << "file:///STORE/images/b.jpg" << object << "images/b.jpg";
+    QTest::newRow("file on another host")
+        << embedded << "file://otherhost/STORE/images/a%20+%201.jpg" << mayBe << picture;
+    QTest::newRow("climbing out") << embedded << "file:///STORE/images/../../outside.jpg" << elsewhere << "";
+    QTest::newRow("web address") << embedded << "https://example.org/images/a.jpg" << elsewhere << "";
+
+    const QString emulator = "http://127.0.0.1:9199/bucket";
+    const QString encoded = "/v0/b/bucket/o/images%2Fa%20%2B%201.jpg?alt=media&token=t";
+    QTest::newRow("object") << emulator << "http://127.0.0.1:9199" + encoded << object << picture;
+    QTest::newRow("localhost") << emulator << "http://localhost:9199" + encoded << object << picture;
+    QTest::newRow("::1") << emulator << "http://[::1]:9199" + encoded << object << picture;
+    QTest::newRow("capitals") << emulator << "HTTP://LOCALHOST:9199" + encoded << object << picture;
+    QTest::newRow("dot steps") << emulator << "http://127.0.0.1:9199/v0/b/./bucket/o/x/../images%2Fa.jpg" << object
+                               << "images/a.jpg";
+    QTest::newRow("letters encoded") << emulator << "http://127.0.0.1:9199/v0/b/bucket/o/%69mages%2F%61.jpg" << object
+                                     << "images/a.jpg";
+    QTest::newRow("another bucket") << emulator << "http://127.0.0.1:9199/v0/b/other/o/images%2Fa.jpg" << elsewhere
+                                    << "";
+    QTest::newRow("not an object") << emulator << "http://127.0.0.1:9199/v0/b/bucket/o/" << elsewhere << "";
+    QTest::newRow("another host") << emulator << "http://192.0.2.7:9199/v0/b/bucket/o/images%2Fa.jpg" << mayBe
+                                  << "images/a.jpg";
+    QTest::newRow("another port") << emulator << "http://127.0.0.1:9200/v0/b/bucket/o/images%2Fa.jpg" << mayBe
+                                  << "images/a.jpg";
+    QTest::newRow("another scheme") << emulator << "https://127.0.0.1:9199/v0/b/bucket/o/images%2Fa.jpg" << mayBe
+                                    << "images/a.jpg";
+    QTest::newRow("file address") << emulator << "file:///v0/b/bucket/o/images%2Fa.jpg" << elsewhere << "";
+
+    const QString hosted = "gs://app.appspot.com";
+    const QString service = "/v0/b/app.appspot.com/o/images%2Fa.jpg";
+    QTest::newRow("hosted") << hosted << "https://firebasestorage.googleapis.com" + service << object << "images/a.jpg";
+    QTest::newRow("default port written")
+        << hosted << "https://firebasestorage.googleapis.com:443" + service << object << "images/a.jpg";
+}
+
+// Every spelling of one object resolves to its name; one that may reach another server is
+// marked as such, and an object of another store or place is none of this store's.
+void StorageTest::addressesResolveToTheObjectTheyReach()
+{
+    QFETCH(QString, store);
+    QFETCH(QString, address);
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QVERIFY(!put(Storage::storage()->reference().child("images/a + 1.jpg"), "picture").error);
+    const QString folder = QFileInfo(Storage::embeddedFolder()).canonicalFilePath();
+    QVERIFY(!Storage::configure(store));
+    const StoredObjectAddress resolved =
+        StoredObjectAddress::resolve(address.replace("STORE", folder.mid(1)), *Storage::storage());
+    QCOMPARE(int(resolved.kind), kind);
+    QCOMPARE(resolved.name, name);
+    QCOMPARE(resolved.doubt.isEmpty(), kind != int(StoredObjectAddress::Kind::MayBeObject));
 }
 
 QTEST_GUILESS_MAIN(StorageTest)

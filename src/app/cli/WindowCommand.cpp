@@ -4,6 +4,7 @@
 #include "MapReadout.h"
 #include "MapScreenDriver.h"
 #include "app/AppContainer.h"
+#include "app/QuitOnSignals.h"
 #include "app/RunningWindowChannel.h"
 #include "platform/foundation/DataDirectory.h"
 #include "platform/location/LocationService.h"
@@ -69,6 +70,8 @@ int runWindowCommand(const CommandLine &line, QTextStream &err)
                      [] { qCInfo(lcWindow) << "first frame"; }, Qt::SingleShotConnection);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/AppIcon.svg")));
     renderer.show();
+    // Stop signals end the window as closing it does, so its socket and lock go with it.
+    const QuitOnSignals stopSignals;
     RunningWindowChannel channel(DataDirectory::path());
     if (auto problem = channel.listen([view = renderer.view()] { bringToFront(view); }))
         qCWarning(lcWindow).noquote() << "a second start cannot hand over to this window:" << *problem;

@@ -1,6 +1,7 @@
 #include "TileDownloader.h"
 
 #include "TileHostConnections.h"
+#include "platform/media/images/CappedReplyBody.h"
 
 #include <QLoggingCategory>
 #include <QNetworkReply>
@@ -87,19 +88,23 @@ void TileDownloader::start(const TileRequest &request, const QString &host)
     QNetworkReply *reply = m_network.get(networkRequest);
     m_running.insert(request.key, host);
     ++m_startedCount;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, request] { finish(reply, request); });
+    const std::shared_ptr<CappedReplyBody> body = CappedReplyBody::attach(reply, kMaximumTileBytes);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, request, body] { finish(reply, request, *body); });
 }
 
-void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request)
+void TileDownloader::finish(QNetworkReply *reply, const TileRequest &request, CappedReplyBody &body)
 {
     reply->deleteLater();
     const QString host = m_running.take(request.key);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const TileFreshness freshness = TileFreshness::fromHeaders(reply->rawHeaderPairs(), QDateTime::currentDateTimeUtc());
-    if (status.toInt() == 304 && request.cached) {
+    if (!body.refusal().isEmpty()) {
+        reportOnce(host, QStringLiteral("a tile is too large: %1").arg(body.refusal()));
+        emit refused(request.key);
+    } else if (status.toInt() == 304 && request.cached) {
         emit notModified(request.key, request.cached->renewedBy(freshness));
     } else if (reply->error() == QNetworkReply::NoError) {
-        emit downloaded(request.key, reply->readAll(), freshness);
+        emit downloaded(request.key, body.take(), freshness);
     } else if (status.isValid()) {
         reportOnce(host, QStringLiteral("answered HTTP %1").arg(status.toInt()));
         emit refused(request.key);
@@ -141,11 +146,12 @@ void TileDownloader::setOffline(bool offline)
 
 void TileDownloader::reportOnce(const QString &host, const QString &problem) const
 {
-    // Shared by every map in the process: one line per host, however many tiles fail.
-    static QSet<QString> reportedHosts;
-    if (reportedHosts.contains(host))
+    // Shared by every map in the process: one line per host and problem, however many tiles fail.
+    static QSet<QString> reported;
+    const QString hostProblem = host + QLatin1Char(' ') + problem;
+    if (reported.contains(hostProblem))
         return;
-    reportedHosts.insert(host);
+    reported.insert(hostProblem);
     qCWarning(lcTiles).noquote() << "Map tiles from" << host << "unavailable:" << problem
                                  << "(the map is drawn without them)";
 }

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <optional>
 
+class CappedReplyBody;
 class QNetworkReply;
 
 struct TileRequest
@@ -28,7 +29,8 @@ struct TileRequest
 // while its request runs, with the app's User-Agent, only those still wanted, an expired tile
 // revalidated with If-None-Match / If-Modified-Since, and none from a host that just failed to
 // answer until it has rested; when the rest is over it says so, and the wanted tiles are asked
-// for again. Each failing host is written to the log once per process.
+// for again. A tile's answer is cut off at kMaximumTileBytes. Each failing host is written to
+// the log once per process and problem.
 class TileDownloader : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     static constexpr int kMaximumRunningRequests = 2;
     static constexpr int kTransferTimeoutMilliseconds = 15000;
     static constexpr int kHostRestMilliseconds = 60000;
+    // Far above any real tile; a larger answer is cut off and counts as a refused tile.
+    static constexpr qint64 kMaximumTileBytes = 4 << 20;
 
     explicit TileDownloader(QByteArray userAgent, int hostRestMilliseconds = kHostRestMilliseconds,
                             QObject *parent = nullptr);
@@ -68,7 +72,7 @@ private:
     static QString hostOf(const TileRequest &request);
     void startQueued();
     void start(const TileRequest &request, const QString &host);
-    void finish(QNetworkReply *reply, const TileRequest &request);
+    void finish(QNetworkReply *reply, const TileRequest &request, CappedReplyBody &body);
     void rest(const QString &host);
     bool isResting(const QString &host) const;
     void reportOnce(const QString &host, const QString &problem) const;

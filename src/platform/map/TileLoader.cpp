@@ -2,15 +2,22 @@
 
 #include "TileSource.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/media/images/ImageDecoder.h"
 
 #include <QDateTime>
 #include <QPointer>
 
 namespace {
+// Tiles are 256 or 512 pixels square; a picture claiming more than this is refused before it
+// is decoded.
+constexpr qint64 kMaximumTilePixels = 4096 * 4096;
+
+// The tile ready to draw; a null image when the bytes are not a picture of a sensible size.
 QImage decodeTile(const QByteArray &data)
 {
-    const QImage image = QImage::fromData(data);
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::variant<QImage, QString> decoded = ImageDecoder::decode(data, kMaximumTilePixels);
+    const QImage *image = std::get_if<QImage>(&decoded);
+    return image ? image->convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
 }
 }
 

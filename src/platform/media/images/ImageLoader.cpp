@@ -1,5 +1,6 @@
 #include "ImageLoader.h"
 
+#include "CappedReplyBody.h"
 #include "ImageAddressPolicy.h"
 #include "ImageDecoder.h"
 #include "platform/foundation/DataDirectory.h"
@@ -11,10 +12,6 @@
 #include <QNetworkRequest>
 
 namespace {
-// How far the network thread reads ahead of the loader; a reply never holds more than this
-// beyond what the loader has taken, so an endless answer costs the cap and no more.
-constexpr qint64 ReadAheadBytes = 256 << 10;
-
 // The memory cache counts in kilobytes, so budgets above 2 GB still fit its int.
 int costOf(const QImage &image)
 {
@@ -30,11 +27,6 @@ void fail(const ImageLoader::Completion &done, const QUrl &url, const QString &r
 {
     const QString error = errorText(url, reason);
     DispatchQueue::main().async([done, error] { done(QImage(), error); });
-}
-
-QString tooLarge(qint64 maxBytes)
-{
-    return QStringLiteral("the download is larger than %1 bytes").arg(maxBytes);
 }
 }
 
@@ -147,43 +139,28 @@ void ImageLoader::download(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(5);
+    // A server that stops sending must not hold the cards waiting for its picture.
+    request.setTransferTimeout(m_limits.transferTimeoutMs);
     QNetworkReply *reply = m_network.get(request);
-    reply->setReadBufferSize(ReadAheadBytes);
-    const qint64 maxBytes = m_limits.maxDownloadBytes;
-    auto body = std::make_shared<QByteArray>();
-    auto refusal = std::make_shared<QString>();
-    const auto refuseReply = [reply, refusal](const QString &reason) {
-        *refusal = reason;
-        reply->abort();
-    };
-    // Takes what arrived, one byte past the cap at most: that byte is enough to refuse.
-    const auto take = [reply, body, maxBytes, refuseReply] {
-        body->append(reply->read(maxBytes + 1 - body->size()));
-        if (body->size() > maxBytes)
-            refuseReply(tooLarge(maxBytes));
-    };
+    const std::shared_ptr<CappedReplyBody> body = CappedReplyBody::attach(reply, m_limits.maxDownloadBytes);
     // A redirect is followed only to another web address: never to a local file or scheme.
-    connect(reply, &QNetworkReply::redirected, reply, [reply, refuseReply](const QUrl &target) {
+    connect(reply, &QNetworkReply::redirected, reply, [reply, body](const QUrl &target) {
         if (ImageAddressPolicy::isWebAddress(target))
             emit reply->redirectAllowed();
         else
-            refuseReply(QStringLiteral("redirected to %1, which is not a web address").arg(target.toDisplayString()));
+            body->refuse(QStringLiteral("redirected to %1, which is not a web address").arg(target.toDisplayString()));
     });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuseReply] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
-            refuseReply(tooLarge(maxBytes));
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, take);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, body, refusal, take] {
+    const double timeoutSeconds = m_limits.transferTimeoutMs / 1000.0;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, body, timeoutSeconds] {
         reply->deleteLater();
-        if (refusal->isEmpty() && reply->error() == QNetworkReply::NoError)
-            take();
-        if (!refusal->isEmpty())
-            refuse(url, *refusal);
+        if (!body->refusal().isEmpty())
+            refuse(url, body->refusal());
+        else if (reply->error() == QNetworkReply::OperationCanceledError)
+            giveUp(url, QStringLiteral("the server sent nothing for %1 s").arg(timeoutSeconds));
         else if (reply->error() != QNetworkReply::NoError)
             giveUp(url, reply->errorString());
         else
-            keepDownload(url, *body);
+            keepDownload(url, body->take());
     });
 }
 

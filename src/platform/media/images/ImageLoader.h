@@ -18,7 +18,8 @@
 // (ImageAddressPolicy), redirects too; downloads and decoded sizes are capped.
 //
 // Addresses come from other installations, so the loader bounds what one can cost: a download
-// stops as soon as it passes the cap (or announces a larger size), an address being loaded is
+// stops as soon as it passes the cap (or announces a larger size) or when the server stops
+// sending for the transfer timeout, an address being loaded is
 // not asked for again (later callers join the load under way), and an address refused for what
 // it delivered (too large, not a picture, a redirect out of the web) stays refused for the
 // session. Failures of the network itself are not remembered; the next load tries again.
@@ -35,6 +36,8 @@ public:
         qint64 maxPixels = 40'000'000;
         qint64 memoryBudgetBytes = 96 << 20;
         qint64 diskCacheBytes = ImageDiskCache::DefaultMaxBytes;
+        // A download that receives nothing for this long is given up (and tried again later).
+        int transferTimeoutMs = 30'000;
     };
     using Completion = std::function<void(const QImage &image, const QString &error)>;
 
