@@ -69,7 +69,9 @@ QList<MKMapPoint> reduced(const QList<MKMapPoint> &points, double tolerance)
     std::vector<bool> keep(size_t(points.size()), false);
     for (qsizetype first = 0; first + 1 < points.size(); first += kBlockPoints)
         reduceStretch(points, first, std::min(first + kBlockPoints, points.size() - 1), tolerance, keep);
+    // Sized at once: grown point by point, a long line's list would be copied at each growth.
     QList<MKMapPoint> kept;
+    kept.reserve(std::count(keep.cbegin(), keep.cend(), true));
     for (qsizetype index = 0; index < points.size(); ++index) {
         if (keep[size_t(index)])
             kept.append(points[index]);

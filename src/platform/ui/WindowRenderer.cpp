@@ -1,6 +1,7 @@
 #include "WindowRenderer.h"
 
 #include "PictureItem.h"
+#include "SceneGraphBackend.h"
 #include "UIWindow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -49,9 +50,7 @@ private:
 WindowRenderer::WindowRenderer(UIWindow *window, QObject *parent)
     : QObject(parent), m_window(window)
 {
-    // Offscreen there is no GPU: draw with the software renderer.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    SceneGraphBackend::choose();
     m_view = std::make_unique<KeyForwardingView>(window);
     registerTypes();
     m_view->setTitle(QStringLiteral("Tachora"));

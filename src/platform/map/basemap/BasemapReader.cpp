@@ -96,8 +96,12 @@ void addLand(const QList<TopoJson::Path> &rings, QList<LandPolygon> &land, QList
     for (double shift : copyShifts(polygon)) {
         LandPolygon copy;
         for (const TopoJson::Path &ring : polygon) {
-            copy.rings.append(toMapPoints(closedThroughPole(shifted(ring, shift))));
-            coasts.append(toMapPoints(shifted(ring, shift)));
+            const TopoJson::Path moved = shifted(ring, shift);
+            const TopoJson::Path closed = closedThroughPole(moved);
+            const QList<MKMapPoint> coast = toMapPoints(moved);
+            // A ring that goes round no pole is its coast: both share one list of points.
+            copy.rings.append(closed.size() == moved.size() ? coast : toMapPoints(closed));
+            coasts.append(coast);
         }
         land.append(std::move(copy));
     }
@@ -144,10 +148,11 @@ Result read(const QString &filePath)
     return result;
 }
 
-Result fromTopoJson(const QByteArray &json)
+Result fromTopoJson(QByteArray json)
 {
     QString error;
-    const std::optional<TopoJson::Topology> topology = TopoJson::decode(json, &error);
+    std::optional<TopoJson::Topology> topology = TopoJson::decode(json, &error);
+    json = QByteArray();
     if (!topology)
         return {nullptr, error};
     QList<LandPolygon> land;
@@ -155,7 +160,10 @@ Result fromTopoJson(const QByteArray &json)
     addLand(*topology, land, coasts);
     if (land.isEmpty())
         return {nullptr, QStringLiteral("the topology has no \"land\" polygons")};
-    return {std::make_shared<const Basemap>(std::move(land), coasts, bordersOf(*topology)), {}};
+    QList<QList<MKMapPoint>> borders = bordersOf(*topology);
+    // The basemap builds its lines' zoom levels: the arcs they came from are gone by then.
+    topology.reset();
+    return {std::make_shared<const Basemap>(std::move(land), coasts, std::move(borders)), {}};
 }
 
 }

@@ -19,6 +19,7 @@ struct Result
 };
 
 Result read(const QString &filePath);
-Result fromTopoJson(const QByteArray &json);
+// Lets go of `json` as soon as it is decoded, before the land is built from it.
+Result fromTopoJson(QByteArray json);
 
 }

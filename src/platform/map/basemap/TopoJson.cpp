@@ -31,9 +31,7 @@ struct Skeleton
 std::optional<Skeleton> skeletonOf(const QByteArray &json, QString *error)
 {
     const std::optional<TopoJsonArcs::Span> arcs = TopoJsonArcs::topLevelMember(json, "arcs");
-    QByteArray rest = json;
-    if (arcs)
-        rest.replace(arcs->offset, arcs->length, "[]");
+    const QByteArray rest = arcs ? json.left(arcs->offset) + "[]" + json.mid(arcs->offset + arcs->length) : json;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(rest, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

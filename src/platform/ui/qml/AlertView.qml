@@ -18,7 +18,8 @@ Rectangle {
         id: box
         width: root.sheet ? root.width - 16 : 270
         anchors.horizontalCenter: parent.horizontalCenter
-        y: root.sheet ? root.height - height - 16 : (root.height - height) / 2
+        // On whole pixels: the software renderer leaves out a one-pixel separator between two.
+        y: Math.round(root.sheet ? root.height - height - 16 : (root.height - height) / 2)
         height: column.height
         radius: 14
         color: Assets.color("dialogBackgroundColor")
@@ -30,6 +31,7 @@ Rectangle {
                 width: parent.width - 32; x: 16
                 visible: text !== ""
                 text: root.controller ? root.controller.title : ""
+                height: Math.ceil(implicitHeight)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: "Rubik"; font.weight: Font.Medium; font.pixelSize: 17
@@ -40,6 +42,7 @@ Rectangle {
                 width: parent.width - 32; x: 16
                 visible: text !== ""
                 text: root.controller ? root.controller.message : ""
+                height: Math.ceil(implicitHeight)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: "Rubik"; font.pixelSize: 13
