@@ -64,10 +64,14 @@ QVariantMap longRoute(int points)
     for (int i = 0; i < points; ++i) {
         const int order = int((qint64(i) * 7919) % points) + 1;
         const CLLocationCoordinate2D position = positionOf(order);
-        const QString xy = QString::number(position.longitude, 'g', 17) + u',' + QString::number(position.latitude, 'g', 17);
+        const QString xy =
+            QString::number(position.longitude, 'g', 17) + u',' + QString::number(position.latitude, 'g', 17);
         route.insert(QStringLiteral("-N%1").arg(i, 8, 10, QLatin1Char('0')),
-                     QVariantMap{{"Order", order}, {"Speed", QString::number(order % 120)},
-                                 {"Time", PointRecord::timeText(kPointTime)}, {"XY", xy}, {"UnitLabel", "km/h"}});
+                     QVariantMap{{"Order", order},
+                                 {"Speed", QString::number(order % 120)},
+                                 {"Time", PointRecord::timeText(kPointTime)},
+                                 {"XY", xy},
+                                 {"UnitLabel", "km/h"}});
     }
     return route;
 }

@@ -93,8 +93,8 @@ SpeedProfile ThinnedRoute::profile() const
         runs.append(*m_current);
     profile.points.reserve(2 * runs.size());
     for (const Run &run : runs) {
-        const auto [earlier, later] = std::minmax(run.slowest, run.fastest,
-                                                  [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        const auto [earlier, later] =
+            std::minmax(run.slowest, run.fastest, [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
         profile.points.append(earlier);
         if (later != earlier)
             profile.points.append(later);

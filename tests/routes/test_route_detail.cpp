@@ -25,16 +25,19 @@ QVariantMap point(const QVariant &order, const QString &speed, const QString &ti
     return {{"Order", order}, {"Speed", speed}, {"Time", time}, {"XY", xy}, {"UnitLabel", unit}};
 }
 
-// `count` points under keys in Order of their index, the Order of each given by `orderAt`: 9 m
-// to 30 m apart heading east, every ninth without a position, with speeds and times of their own.
+// `count` points under keys in the order of their index, the Order of each given by `orderAt`: a
+// few metres to tens of metres apart, mostly heading east, every ninth without a position, with
+// speeds and times of their own.
 QVariantMap longRoute(int count, const std::function<int(int)> &orderAt)
 {
     const QDateTime start(QDate(2024, 6, 14), QTime(8, 0));
     QVariantMap route;
     for (int i = 0; i < count; ++i) {
-        const QString xy = i % 9 == 4 ? QStringLiteral("nowhere") : QStringLiteral("%1,41.0").arg(29 + i * (1 + i % 3) * 1e-4, 0, 'f', 6);
-        route.insert(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
-                     point(orderAt(i), QString::number(i * 37 % 130), start.addSecs(i * 10).toString("dd.MM.yyyy HH:mm"), xy));
+        const QString xy = i % 9 == 4 ? QStringLiteral("nowhere")
+                                      : QStringLiteral("%1,41.0").arg(29 + i * 1e-4 + i % 3 * 2e-4, 0, 'f', 6);
+        route.insert(
+            QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+            point(orderAt(i), QString::number(i * 37 % 130), start.addSecs(i * 10).toString("dd.MM.yyyy HH:mm"), xy));
     }
     return route;
 }
@@ -393,7 +396,8 @@ void RouteDetailTest::longRouteIsThinnedWithExactFigures_data()
     QTest::newRow("in order") << longRoute(400, [](int i) { return i + 1; }) << qsizetype(40);
     QTest::newRow("Orders repeated") << longRoute(400, [](int i) { return i * 12 / 13 + 1; }) << qsizetype(40);
     // 40 points held whole are handed on two at a time.
-    QTest::newRow("out of order within each chunk") << longRoute(400, [](int i) { return (i ^ 1) + 1; }) << qsizetype(40);
+    QTest::newRow("out of order within each chunk")
+        << longRoute(400, [](int i) { return (i ^ 1) + 1; }) << qsizetype(40);
     QTest::newRow("hardly more than held whole") << longRoute(41, [](int i) { return i + 1; }) << qsizetype(40);
 }
 
@@ -426,9 +430,10 @@ void RouteDetailTest::longRouteIsThinnedWithExactFigures()
     QCOMPARE(thinned->speedProfileView->maxSpeed(), maxSpeed);
     QCOMPARE(thinned->pointCount, route.size());
     QVERIFY(thinned->drawLines.isEmpty());
-    QVERIFY(std::accumulate(figures.segments.cbegin(), figures.segments.cend(), qsizetype(0))
-            < std::accumulate(expected.segments.cbegin(), expected.segments.cend(), qsizetype(0)));
-    QVERIFY(thinned->gpxExportRefusal().value_or(QString()).contains(QStringLiteral("more than %1 points").arg(pointsHeldWhole)));
+    QVERIFY(std::accumulate(figures.segments.cbegin(), figures.segments.cend(), qsizetype(0)) <
+            std::accumulate(expected.segments.cbegin(), expected.segments.cend(), qsizetype(0)));
+    QVERIFY(thinned->gpxExportRefusal().value_or(QString()).contains(
+        QStringLiteral("more than %1 points").arg(pointsHeldWhole)));
 }
 
 // Thinning takes the points in their order: a long route stored otherwise says so, naming

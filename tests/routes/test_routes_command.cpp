@@ -42,7 +42,8 @@ QByteArray longTrack(int points)
     double latitude = 45;
     for (int i = 0; i < points; ++i) {
         latitude += (i % 7 == 6 ? 5.0 : 20.0) / 111132;
-        gpx += QStringLiteral("<trkpt lat=\"%1\" lon=\"13\"><time>%2</time><extensions><speed>%3</speed></extensions></trkpt>\n")
+        gpx += QStringLiteral(
+                   "<trkpt lat=\"%1\" lon=\"13\"><time>%2</time><extensions><speed>%3</speed></extensions></trkpt>\n")
                    .arg(latitude, 0, 'f', 7)
                    .arg(start.addSecs(i).toString(Qt::ISODate))
                    .arg(5 + i % 23)
@@ -363,8 +364,9 @@ void RoutesCommandTest::importStoresTheSameTreeBatchByBatch_data()
         << QByteArray("22a4e56c997a9714e2b800eb6cd0402827969c0f300e34f8615932fa2f7960da");
     QTest::newRow("several batches")
         << longTrack(10000)
-        << QByteArray(R"({"1718352000-Long":{"AvgSpeed":57,"Distance":178584.86679304676,"EndTime":"14.06.2024 13:46",)"
-                      R"("MaxSpeed":97,"MinSpeed":18,"Points":8572,"StartTime":"14.06.2024 11:00","UnitLabel":"km/h"}})")
+        << QByteArray(
+               R"({"1718352000-Long":{"AvgSpeed":57,"Distance":178584.86679304676,"EndTime":"14.06.2024 13:46",)"
+               R"("MaxSpeed":97,"MinSpeed":18,"Points":8572,"StartTime":"14.06.2024 11:00","UnitLabel":"km/h"}})")
         << QByteArray("1d565e7eedaba29c7277184f6af04e9682d7b38640945cea5151f619704db007");
 }
 
@@ -465,8 +467,8 @@ void RoutesCommandTest::importRefusesWhatItCannotStore_data()
     QTest::newRow("not GPX") << QByteArray("$GPRMC,120000,A,4807.0,N,01131.0,E,0,0,150324,,,A*00\n") << QStringList()
                              << QByteArray("is not a GPX file");
     QTest::newRow("cut off") << smallTrip().left(400) << QStringList() << QByteArray("is not a GPX file");
-    QTest::newRow("cut off after batches were stored") << longTrack(10000).chopped(40) << QStringList()
-                                                        << QByteArray("is not a GPX file");
+    QTest::newRow("cut off after batches were stored")
+        << longTrack(10000).chopped(40) << QStringList() << QByteArray("is not a GPX file");
     QTest::newRow("no timed points")
         << QByteArray("<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
         << QStringList() << QByteArray("no timed track points");

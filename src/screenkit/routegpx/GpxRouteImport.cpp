@@ -19,6 +19,6 @@ std::optional<PointRecord> GpxRouteImport::record(const CLLocation &fix)
     if (m_lastRecorded && fix.distanceFromLocation(*m_lastRecorded) < PointRecord::MinimumStepMetres)
         return std::nullopt;
     m_lastRecorded = fix;
-    return PointRecord{fix.coordinate(), SpeedReadout::speedFigure(fix.speed(), m_kilometresPerHour),
-                       fix.timestamp(), ++m_lastOrder, m_unit};
+    return PointRecord{fix.coordinate(), SpeedReadout::speedFigure(fix.speed(), m_kilometresPerHour), fix.timestamp(),
+                       ++m_lastOrder, m_unit};
 }
