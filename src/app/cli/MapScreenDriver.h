@@ -12,7 +12,8 @@ class MapViewController;
 class UIAlertController;
 
 // Acts on the launched app as a user would: finds the map screen once it is shown, answers the
-// dialogs on top, taps its controls. Each step waits for what it needs, a few seconds at most.
+// dialogs on top, taps its controls. Each step waits for what it needs, a few seconds at most,
+// or as long as a screen's loading moves on (waitUntilLoaded).
 class MapScreenDriver
 {
 public:
