@@ -1,13 +1,10 @@
 #include "RouteDetailViewController.h"
 
-#include "RouteCoordinates.h"
 #include "RouteDuration.h"
 #include "RouteReadFailureAlert.h"
 #include "screenkit/routegpx/RouteGpx.h"
-#include "screenkit/RoutePoints.h"
 #include "RouteTrack.h"
 #include "ScreenPicture.h"
-#include "SpeedFigures.h"
 #include "SpeedProfileView.h"
 #include "screenkit/LoadingOverlay.h"
 #include "screenkit/MapDelegateViews.h"
@@ -16,7 +13,6 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/location/gpx/GpxWriter.h"
 #include "platform/map/MKEdgePadding.h"
-#include "platform/map/MKMapPoint.h"
 #include "platform/map/MKMapRect.h"
 #include "platform/map/MKMultiPolyline.h"
 #include "platform/map/MKMultiPolylineRenderer.h"
@@ -133,77 +129,57 @@ void RouteDetailViewController::styleFigurePanels()
         addShadow(view, 1, 1, LightGrey, background, 0.4, 10);
 }
 
-// Reading the route's records one at a time, then sorting, locating and measuring its points and
-// finding the area they cover run off the main thread, so that a route of any length costs memory for its points only; the
-// loading overlay shows how far the reading has come. The points come back with the result, so
-// no two threads hold them at once. A route that is no map of points (missing, or a stray leaf)
-// shows the layout's figures.
+// Reading the route's records, sorting, locating and measuring its points, thinning a route too
+// long to hold whole and finding the area it covers run off the main thread (RouteDetailContent),
+// so that a route of any length opens in bounded memory; the loading overlay shows how far the
+// reading has come. The points come back with the result, so no two threads hold them at once.
+// A route that is no map of points (missing, or a stray leaf) shows the layout's figures.
 void RouteDetailViewController::readPoints()
 {
     drawLines.clear();
     QPointer<RouteDetailViewController> self(this);
-    DispatchQueue::global().async([self, route = route]() {
-        RoutePoints::RouteRead read = RoutePoints::read(route, [self](double fraction) {
+    DispatchQueue::global().async([self, route = route, wholePoints = pointsHeldWhole]() {
+        RouteDetailContent content = RouteDetailContent::read(route, wholePoints, [self](double fraction) {
             DispatchQueue::main().async([self, fraction] {
                 if (self)
                     showLoadingProgress(self, fraction);
             });
         });
-        std::optional<RouteExtent> extent;
-        RouteTrack track;
-        if (read.points.size() >= 2) {
-            const QList<CLLocationCoordinate2D> coordinates = RouteCoordinates::of(read.points);
-            track = RouteTrack::of(coordinates);
-            extent = extentOf(coordinates);
-        }
-        DispatchQueue::main().async([self, read = std::move(read), extent, track = std::move(track)]() mutable {
+        DispatchQueue::main().async([self, content = std::move(content)]() mutable {
             if (!self)
                 return;
-            if (read.error) {
+            if (content.failure) {
                 hideLoadingOverlay(self);
-                showRouteReadFailure(self, *read.error);
+                showRouteReadFailure(self, *content.failure);
                 return;
             }
-            self->showUnit(read.unit);
-            self->drawLines = std::move(read.points);
-            if (self->drawLines.size() >= 2)
-                self->showRoute(extent, track);
+            self->showUnit(content.unit);
+            self->pointCount = content.pointCount;
+            self->drawLines = std::move(content.points);
+            if (content.pointCount >= 2)
+                self->showRoute(content);
             hideLoadingOverlay(self);
         });
     });
 }
 
-// None for a route none of whose positions read.
-std::optional<RouteDetailViewController::RouteExtent>
-RouteDetailViewController::extentOf(const QList<CLLocationCoordinate2D> &coordinates)
-{
-    if (coordinates.isEmpty())
-        return std::nullopt;
-    MKMapRect area = MKMapRectNull;
-    for (const CLLocationCoordinate2D &coordinate : coordinates) {
-        const MKMapPoint point = MKMapPointForCoordinate(coordinate);
-        area = MKMapRectUnion(area, MKMapRectMake(point.x, point.y, 0, 0));
-    }
-    return RouteExtent{coordinates.first(), coordinates.last(), area};
-}
-
 // A route whose positions all fail to read still shows its speeds and duration, but has
 // nothing to mark, draw, measure or fit.
-void RouteDetailViewController::showRoute(const std::optional<RouteExtent> &extent, const RouteTrack &track)
+void RouteDetailViewController::showRoute(const RouteDetailContent &content)
 {
-    if (extent) {
-        addMarkers(*extent);
-        showTrack(track);
+    if (content.extent) {
+        addMarkers(*content.extent);
+        showTrack(content.track);
+        totalDistanceLabel->setText(RouteTrack::kilometresText(content.distanceMetres));
     }
-    showSpeedFigures();
-    speedProfileView->show(SpeedProfile::of(drawLines, track), SpeedFigures::of(drawLines).avg,
-                           minSpeedUnitLabel->text());
-    showDuration();
-    if (extent)
-        fitMap(extent->area);
+    showSpeedFigures(content.speeds);
+    speedProfileView->show(content.profile, content.speeds.avg, minSpeedUnitLabel->text());
+    showDuration(content);
+    if (content.extent)
+        fitMap(content.extent->area);
 }
 
-void RouteDetailViewController::addMarkers(const RouteExtent &extent)
+void RouteDetailViewController::addMarkers(const RouteDetailContent::Extent &extent)
 {
     mapView->addAnnotations({new MKPointAnnotation(extent.start, StartTitle), new MKPointAnnotation(extent.finish, FinishTitle)});
 }
@@ -215,20 +191,18 @@ void RouteDetailViewController::showTrack(const RouteTrack &track)
     for (const RouteTrack::Coordinates &segment : track.segments)
         segments.append(MKPolyline::polylineWithCoordinates(segment.constData(), segment.size()));
     mapView->addOverlay(new MKMultiPolyline(segments));
-    totalDistanceLabel->setText(track.kilometresText());
 }
 
-void RouteDetailViewController::showSpeedFigures()
+void RouteDetailViewController::showSpeedFigures(const SpeedFigures &speeds)
 {
-    const SpeedFigures figures = SpeedFigures::of(drawLines);
-    avgSpeedLabel->setText(QString::number(figures.avg));
-    maxSpeedLabel->setText(QString::number(figures.max));
-    minSpeedLabel->setText(QString::number(figures.min));
+    avgSpeedLabel->setText(QString::number(speeds.avg));
+    maxSpeedLabel->setText(QString::number(speeds.max));
+    minSpeedLabel->setText(QString::number(speeds.min));
 }
 
-void RouteDetailViewController::showDuration()
+void RouteDetailViewController::showDuration(const RouteDetailContent &content)
 {
-    if (const std::optional<QString> duration = routeDurationText(drawLines.first().Time, drawLines.last().Time))
+    if (const std::optional<QString> duration = routeDurationText(content.firstTime, content.lastTime))
         totalTimeLabel->setText(*duration);
 }
 
@@ -246,8 +220,8 @@ void RouteDetailViewController::backButtonTapped()
 void RouteDetailViewController::shareButtonTapped()
 {
     auto *sheet = new UIActivityViewController(screenPicture(), QString());
-    // Only a route the screen draws has a track to export. The speeds are in the unit shown.
-    if (drawLines.size() >= 2) {
+    // The speeds are in the unit shown.
+    if (!gpxExportRefusal()) {
         sheet->addFile({QStringLiteral("Export GPX"), QStringLiteral("gpx"), QStringLiteral("GPX tracks"),
                         [points = drawLines, unit = minSpeedUnitLabel->text(), name = routeName] {
                             return GpxWriter::write(RouteGpx::track(points, unit, name));
@@ -255,6 +229,19 @@ void RouteDetailViewController::shareButtonTapped()
                         routeName});
     }
     presentViewController(sheet, true);
+}
+
+// Only a route the screen draws has a track to export, and only one held whole has every point
+// of it at hand.
+std::optional<QString> RouteDetailViewController::gpxExportRefusal() const
+{
+    if (pointCount > drawLines.size())
+        return QStringLiteral("a route of more than %1 points cannot be exported as GPX; this one has %2")
+            .arg(pointsHeldWhole)
+            .arg(pointCount);
+    if (drawLines.size() < 2)
+        return QStringLiteral("this route has no track to export");
+    return std::nullopt;
 }
 
 MKAnnotationView *RouteDetailViewController::viewForAnnotation(MKMapView *map, MKAnnotation *annotation)

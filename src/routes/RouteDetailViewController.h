@@ -3,6 +3,7 @@
 #include "platform/map/MKMapRect.h"
 
 #include "screenkit/DrawLine.h"
+#include "RouteDetailContent.h"
 #include "RouteDetailViewModel.h"
 #include "screenkit/BaseViewController.h"
 #include "platform/database/DataSnapshot.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <memory>
 
-struct RouteTrack;
 class SpeedProfileView;
 class UIButton;
 class UILabel;
@@ -37,7 +37,13 @@ public:
     UIButton *backButton;
     UIButton *shareButton;
     MKMapView *mapView;
+    // Every point of the route in Order, once read; none for a route too long to hold whole.
     QList<DrawLine> drawLines;
+    // How many points the route has, once read.
+    qsizetype pointCount = 0;
+    // Routes of up to this many points are held and drawn whole, longer ones thinned (see
+    // RouteDetailContent); set before the screen loads.
+    qsizetype pointsHeldWhole = RouteDetailContent::DefaultWholePoints;
     // The route's title as the route list shows it; the name of its GPX export.
     QString routeName;
     UILabel *minSpeedTitleLabel;
@@ -65,6 +71,8 @@ public:
 
     void backButtonTapped();
     void shareButtonTapped();
+    // Why the share sheet offers no GPX export of the route; none when it offers one.
+    std::optional<QString> gpxExportRefusal() const;
 
     MKAnnotationView *viewForAnnotation(MKMapView *mapView, MKAnnotation *annotation) override;
     MKOverlayRenderer *rendererForOverlay(MKMapView *mapView, MKOverlay *overlay) override;
@@ -74,18 +82,10 @@ private:
     void styleFigurePanels();
     void readPoints();
     void showUnit(const QString &unit);
-    // Where the route lies: its first and last position, and the map area around all of them.
-    struct RouteExtent
-    {
-        CLLocationCoordinate2D start;
-        CLLocationCoordinate2D finish;
-        MKMapRect area;
-    };
-    static std::optional<RouteExtent> extentOf(const QList<CLLocationCoordinate2D> &coordinates);
-    void showRoute(const std::optional<RouteExtent> &extent, const RouteTrack &track);
-    void addMarkers(const RouteExtent &extent);
+    void showRoute(const RouteDetailContent &content);
+    void addMarkers(const RouteDetailContent::Extent &extent);
     void showTrack(const RouteTrack &track);
-    void showSpeedFigures();
-    void showDuration();
+    void showSpeedFigures(const SpeedFigures &speeds);
+    void showDuration(const RouteDetailContent &content);
     void fitMap(const MKMapRect &area);
 };

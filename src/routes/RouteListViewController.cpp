@@ -186,7 +186,7 @@ void RouteListViewController::showRoutes(const QStringList &keys, QMap<QString, 
 void RouteListViewController::failRead(const DatabaseError &error)
 {
     hideLoadingOverlay(this);
-    showRouteReadFailure(this, error);
+    showRouteReadFailure(this, error.message);
 }
 
 int RouteListViewController::numberOfRows(UITableView *table)

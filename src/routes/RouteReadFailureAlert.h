@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QString>
+
 class UIViewController;
-struct DatabaseError;
 
 // Tells the user over `presenter` that the archive's routes could not be read, and why.
-void showRouteReadFailure(UIViewController *presenter, const DatabaseError &error);
+void showRouteReadFailure(UIViewController *presenter, const QString &reason);

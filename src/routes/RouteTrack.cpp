@@ -19,9 +19,10 @@ CLLocation location(const CLLocationCoordinate2D &coordinate)
 // Below this many steps a route is measured on one thread: starting others costs more.
 constexpr qsizetype stepsPerThread = 4096;
 
-// The geodesic distance of each step between consecutive positions, in metres. Each step is
-// independent of the others, so long routes share the steps among the cores.
-QList<double> measuredSteps(const RouteTrack::Coordinates &coordinates)
+}
+
+// Each step is independent of the others, so long routes share the steps among the cores.
+QList<double> RouteTrack::measureSteps(const Coordinates &coordinates)
 {
     const qsizetype count = std::max<qsizetype>(coordinates.size() - 1, 0);
     QList<double> steps(count);
@@ -32,6 +33,8 @@ QList<double> measuredSteps(const RouteTrack::Coordinates &coordinates)
     });
     return steps;
 }
+
+namespace {
 
 QList<QList<qsizetype>> runs(const QList<double> &steps)
 {
@@ -54,7 +57,7 @@ QList<QList<qsizetype>> runs(const QList<double> &steps)
 RouteTrack RouteTrack::of(const Coordinates &coordinates)
 {
     RouteTrack track;
-    track.stepMetres = measuredSteps(coordinates);
+    track.stepMetres = measureSteps(coordinates);
     for (double metres : track.stepMetres)
         track.distanceMetres += metres;
     for (const QList<qsizetype> &run : runs(track.stepMetres)) {
@@ -69,10 +72,10 @@ RouteTrack RouteTrack::of(const Coordinates &coordinates)
 
 QList<QList<qsizetype>> RouteTrack::segmentIndexes(const Coordinates &coordinates)
 {
-    return runs(measuredSteps(coordinates));
+    return runs(measureSteps(coordinates));
 }
 
-QString RouteTrack::kilometresText() const
+QString RouteTrack::kilometresText(double metres)
 {
-    return QString::asprintf("%.2f", distanceMetres / 1000);
+    return QString::asprintf("%.2f", metres / 1000);
 }

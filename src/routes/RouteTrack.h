@@ -20,9 +20,12 @@ struct RouteTrack
     double distanceMetres = 0;
 
     static RouteTrack of(const Coordinates &coordinates);
+    // The geodesic distance of each step between consecutive coordinates, in metres.
+    static QList<double> measureSteps(const Coordinates &coordinates);
     // The same runs as `segments`, as indexes into `coordinates`, for callers that carry more
     // than a position per point.
     static QList<QList<qsizetype>> segmentIndexes(const Coordinates &coordinates);
     // The length in kilometres with two decimals, whatever unit the route was recorded in.
-    QString kilometresText() const;
+    QString kilometresText() const { return kilometresText(distanceMetres); }
+    static QString kilometresText(double metres);
 };

@@ -5,13 +5,22 @@
 SpeedFigures SpeedFigures::of(const QList<DrawLine> &points)
 {
     Q_ASSERT(!points.isEmpty());
-    SpeedFigures figures{points.first().Speed, 0, points.first().Speed};
-    double sum = 0;
-    for (const DrawLine &point : points) {
-        figures.min = std::min(figures.min, point.Speed);
-        figures.max = std::max(figures.max, point.Speed);
-        sum += static_cast<double>(point.Speed);
-    }
-    figures.avg = static_cast<qint64>(sum / static_cast<double>(points.size()));
-    return figures;
+    Tally tally;
+    for (const DrawLine &point : points)
+        tally.add(point.Speed);
+    return tally.figures();
+}
+
+void SpeedFigures::Tally::add(qint64 speed)
+{
+    m_min = m_count == 0 ? speed : std::min(m_min, speed);
+    m_max = m_count == 0 ? speed : std::max(m_max, speed);
+    m_sum += static_cast<double>(speed);
+    ++m_count;
+}
+
+SpeedFigures SpeedFigures::Tally::figures() const
+{
+    Q_ASSERT(m_count > 0);
+    return {m_min, static_cast<qint64>(m_sum / static_cast<double>(m_count)), m_max};
 }

@@ -44,14 +44,31 @@ void showLoadingOverlay(UIViewController *controller)
     remember(controller, overlay);
 }
 
-void showLoadingProgress(UIViewController *controller, double fraction)
+namespace {
+UIActivityIndicatorView *indicatorOf(const UIViewController *controller)
 {
     if (UIView *overlay = loadingOverlay(controller)) {
         for (UIView *view : overlay->subviews()) {
             if (auto *indicator = qobject_cast<UIActivityIndicatorView *>(view))
-                indicator->setProgress(std::clamp(fraction, 0.0, 1.0));
+                return indicator;
         }
     }
+    return nullptr;
+}
+}
+
+void showLoadingProgress(UIViewController *controller, double fraction)
+{
+    if (UIActivityIndicatorView *indicator = indicatorOf(controller))
+        indicator->setProgress(std::clamp(fraction, 0.0, 1.0));
+}
+
+std::optional<double> loadingProgress(const UIViewController *controller)
+{
+    const UIActivityIndicatorView *indicator = indicatorOf(controller);
+    if (!indicator || indicator->progress() < 0)
+        return std::nullopt;
+    return indicator->progress();
 }
 
 void hideLoadingOverlay(UIViewController *controller)

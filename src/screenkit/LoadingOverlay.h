@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 class UIView;
 class UIViewController;
 
@@ -13,3 +15,6 @@ void hideLoadingOverlay(UIViewController *controller);
 void showLoadingProgress(UIViewController *controller, double fraction);
 // The overlay shown now, or null.
 UIView *loadingOverlay(const UIViewController *controller);
+// How far the work of the overlay shown now has come (0 to 1); none without an overlay or
+// before its work told any.
+std::optional<double> loadingProgress(const UIViewController *controller);

@@ -3,12 +3,23 @@
 #include "PointRecordReader.h"
 
 #include <QVariantMap>
+#include <utility>
 
 namespace {
 constexpr std::array<QByteArrayView, 5> kFieldNames = {"Order", "Speed", "Time", "XY", "UnitLabel"};
 }
 
-RoutePointCollector::RoutePointCollector() : m_unit(PointRecordReader::unit(QVariant())) {}
+RoutePointCollector::RoutePointCollector(qsizetype chunkPoints, ChunkTaker take)
+    : m_unit(PointRecordReader::unit(QVariant())), m_chunkPoints(chunkPoints), m_take(std::move(take))
+{
+}
+
+void RoutePointCollector::append(DrawLine point)
+{
+    m_points.append(std::move(point));
+    if (m_points.size() >= m_chunkPoints)
+        m_take(std::exchange(m_points, {}));
+}
 
 void RoutePointCollector::beginChild(QByteArrayView key)
 {
@@ -22,7 +33,7 @@ void RoutePointCollector::child(const QString &key, const QVariant &value)
     if (isFirstSoFar(key))
         m_unit = PointRecordReader::unitOfRoute(QVariantMap{{key, value}});
     if (std::optional<DrawLine> point = PointRecordReader::point(value))
-        m_points.append(std::move(*point));
+        append(std::move(*point));
 }
 
 bool RoutePointCollector::isFirstSoFar(QAnyStringView key)
@@ -57,5 +68,5 @@ void RoutePointCollector::endChild()
         return;
     const auto field = [this](Field name) { return m_fields[name].isValid() ? &m_fields[name] : nullptr; };
     if (std::optional<DrawLine> point = PointRecordReader::point({field(Order), field(Speed), field(Time), field(XY)}))
-        m_points.append(std::move(*point));
+        append(std::move(*point));
 }

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -51,12 +52,25 @@ QList<DrawLine> parse(const QVariant &route)
 
 RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progress)
 {
-    RoutePointCollector collector;
     RouteRead read;
-    read.error = route.forEachChildLeaf(collector, progress);
-    read.points = collector.takePoints();
-    read.unit = collector.unit();
+    // One chunk: the points are all held anyway.
+    const auto take = [&read](QList<DrawLine> &&points) { read.points.append(std::move(points)); };
+    ChunkedRead chunked = readInChunks(route, std::numeric_limits<qsizetype>::max(), take, progress);
+    read.unit = std::move(chunked.unit);
+    read.error = std::move(chunked.error);
     sortByOrder(read.points);
+    return read;
+}
+
+ChunkedRead readInChunks(const DataSnapshot &route, qsizetype chunkPoints, const ChunkTaker &take,
+                         const SnapshotSource::Progress &progress)
+{
+    RoutePointCollector collector(chunkPoints, take);
+    ChunkedRead read;
+    read.error = route.forEachChildLeaf(collector, progress);
+    if (QList<DrawLine> rest = collector.takePoints(); !rest.isEmpty())
+        take(std::move(rest));
+    read.unit = collector.unit();
     return read;
 }
 

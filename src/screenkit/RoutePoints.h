@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawLine.h"
+#include "RoutePointCollector.h"
 #include "platform/database/DataSnapshot.h"
 
 #include <QList>
@@ -27,6 +28,18 @@ struct RouteRead
 // hands them out (see DataSnapshot::forEachChildLeaf), so that a route read on demand costs memory
 // for its points and never for all of its records at once. `progress` hears the share read.
 RouteRead read(const DataSnapshot &route, const SnapshotSource::Progress &progress = {});
+
+struct ChunkedRead
+{
+    QString unit; // as in RouteRead
+    std::optional<DatabaseError> error;
+};
+using ChunkTaker = RoutePointCollector::ChunkTaker;
+// The same read handing the points to `take` in the order their records come, unsorted,
+// `chunkPoints` at a time (the last chunk shorter), so that a route's points never need to be
+// in memory at once. `take` is called on the reading threads, one call at a time.
+ChunkedRead readInChunks(const DataSnapshot &route, qsizetype chunkPoints, const ChunkTaker &take,
+                         const SnapshotSource::Progress &progress = {});
 
 // Ascending by Order; points with equal Order keep their relative order.
 void sortByOrder(QList<DrawLine> &points);

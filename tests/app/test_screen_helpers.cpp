@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/cli/MapScreenDriver.h"
 #include "screenkit/AppSettingsPage.h"
 #include "screenkit/BaseViewController.h"
 #include "screenkit/LoadingOverlay.h"
@@ -12,6 +13,7 @@
 #include "support/TestDataDirectory.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class SampleViewController;
@@ -56,6 +58,7 @@ private slots:
     void confirmationOffersConfirmThenCancel();
     void overlayShowsOnceAndHidesAfterFade();
     void hidingWithoutOverlayDoesNothing();
+    void loadingIsWaitedForWhileItsProgressMoves();
     void appSettingsOpenThePlatformPageOverTheScreen();
 
 private:
@@ -156,6 +159,28 @@ void ScreenHelpersTest::hidingWithoutOverlayDoesNothing()
     runMainQueueFor(350);
     QVERIFY(!loadingOverlay(&screen));
     QVERIFY(screen.view()->subviews().isEmpty());
+}
+
+// A load that tells its progress is waited for as long as the progress moves, here a step
+// every 0.6 s for longer than the few seconds a load that tells none is given.
+void ScreenHelpersTest::loadingIsWaitedForWhileItsProgressMoves()
+{
+    UINavigationController navigation(new UIViewController);
+    SampleViewController *screen = SampleBuilder::make();
+    navigation.pushViewController(screen, false);
+    showLoadingOverlay(screen);
+    constexpr int steps = 10;
+    int step = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, screen, [&] {
+        if (++step < steps)
+            showLoadingProgress(screen, double(step) / steps);
+        else
+            hideLoadingOverlay(screen);
+    });
+    ticks.start(600);
+    QCOMPARE(MapScreenDriver::waitForTopScreen<SampleViewController>(&navigation), screen);
+    QCOMPARE(step, steps);
 }
 
 void ScreenHelpersTest::appSettingsOpenThePlatformPageOverTheScreen()

@@ -1,5 +1,6 @@
 #include "RouteArchiveFixture.h"
 #include "routes/RouteDetailBuilder.h"
+#include "routes/SpeedProfileView.h"
 #include "screenkit/RoutePoints.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,13 +14,32 @@
 #include "platform/ui/UILabel.h"
 
 #include <QThread>
+#include <functional>
 #include <mutex>
+#include <numeric>
 
 namespace {
 QVariantMap point(const QVariant &order, const QString &speed, const QString &time, const QString &xy,
                   const QString &unit = QStringLiteral("km/h"))
 {
     return {{"Order", order}, {"Speed", speed}, {"Time", time}, {"XY", xy}, {"UnitLabel", unit}};
+}
+
+// `count` points under keys in the order of their index, the Order of each given by `orderAt`: a
+// few metres to tens of metres apart, mostly heading east, every ninth without a position, with
+// speeds and times of their own.
+QVariantMap longRoute(int count, const std::function<int(int)> &orderAt)
+{
+    const QDateTime start(QDate(2024, 6, 14), QTime(8, 0));
+    QVariantMap route;
+    for (int i = 0; i < count; ++i) {
+        const QString xy = i % 9 == 4 ? QStringLiteral("nowhere")
+                                      : QStringLiteral("%1,41.0").arg(29 + i * 1e-4 + i % 3 * 2e-4, 0, 'f', 6);
+        route.insert(
+            QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+            point(orderAt(i), QString::number(i * 37 % 130), start.addSecs(i * 10).toString("dd.MM.yyyy HH:mm"), xy));
+    }
+    return route;
 }
 
 // Stands in for the database file behind a deferred route: gives one answer and notes the
@@ -100,12 +120,17 @@ private slots:
     void storedRecordsReadAsTheirWholeValues_data();
     void storedRecordsReadAsTheirWholeValues();
     void failedLoadSaysTheRoutesCouldNotBeRead();
+    void longRouteIsThinnedWithExactFigures_data();
+    void longRouteIsThinnedWithExactFigures();
+    void longRouteOutOfOrderNamesTheLimit();
 
 private:
-    RouteDetailViewController *openDetail(const std::optional<QVariantMap> &route)
+    RouteDetailViewController *openDetail(const std::optional<QVariantMap> &route,
+                                          qsizetype pointsHeldWhole = RouteDetailContent::DefaultWholePoints)
     {
         RouteDetailViewController *detail =
             RouteDetailBuilder::make(DataSnapshot(QStringLiteral("1718352000-Trip"), route ? QVariant(*route) : QVariant()));
+        detail->pointsHeldWhole = pointsHeldWhole;
         return m_app.show(detail) ? detail : nullptr;
     }
 
@@ -360,6 +385,67 @@ void RouteDetailTest::failedLoadSaysTheRoutesCouldNotBeRead()
     QVERIFY(alert);
     QCOMPARE(alert->message(), localized(QStringLiteral("Your routes could not be read.")) + "\ndisk I/O error");
     QCOMPARE(shown(detail).speeds, QStringList({"0", "0", "0"}));
+    QVERIFY(detail->mapView->overlays().isEmpty());
+    detail->dismissViewControllerAnimated(false);
+}
+
+void RouteDetailTest::longRouteIsThinnedWithExactFigures_data()
+{
+    QTest::addColumn<QVariantMap>("route");
+    QTest::addColumn<qsizetype>("pointsHeldWhole");
+    QTest::newRow("in order") << longRoute(400, [](int i) { return i + 1; }) << qsizetype(40);
+    QTest::newRow("Orders repeated") << longRoute(400, [](int i) { return i * 12 / 13 + 1; }) << qsizetype(40);
+    // 40 points held whole are handed on two at a time.
+    QTest::newRow("out of order within each chunk")
+        << longRoute(400, [](int i) { return (i ^ 1) + 1; }) << qsizetype(40);
+    QTest::newRow("hardly more than held whole") << longRoute(41, [](int i) { return i + 1; }) << qsizetype(40);
+}
+
+// A route of more points than the detail holds whole shows the figures it would show holding
+// them all, and draws its track and speed profile from far fewer points.
+void RouteDetailTest::longRouteIsThinnedWithExactFigures()
+{
+    QFETCH(QVariantMap, route);
+    QFETCH(qsizetype, pointsHeldWhole);
+    RouteDetailViewController *whole = openDetail(route);
+    QVERIFY(whole);
+    const Shown expected = shown(whole);
+    const double kilometres = whole->speedProfileView->kilometres();
+    const double maxSpeed = whole->speedProfileView->maxSpeed();
+    const QList<MKAnnotation *> wholeMarkers = whole->mapView->annotations();
+    const CLLocationCoordinate2D start = wholeMarkers.first()->coordinate();
+    const CLLocationCoordinate2D finish = wholeMarkers.last()->coordinate();
+    m_app.popToMap();
+
+    RouteDetailViewController *thinned = openDetail(route, pointsHeldWhole);
+    QVERIFY(thinned);
+    const Shown figures = shown(thinned);
+    QCOMPARE(figures.speeds, expected.speeds);
+    QCOMPARE(figures.distance, expected.distance);
+    QCOMPARE(figures.time, expected.time);
+    QCOMPARE(figures.markers, expected.markers);
+    QCOMPARE(thinned->mapView->annotations().first()->coordinate().longitude, start.longitude);
+    QCOMPARE(thinned->mapView->annotations().last()->coordinate().longitude, finish.longitude);
+    QCOMPARE(thinned->speedProfileView->kilometres(), kilometres);
+    QCOMPARE(thinned->speedProfileView->maxSpeed(), maxSpeed);
+    QCOMPARE(thinned->pointCount, route.size());
+    QVERIFY(thinned->drawLines.isEmpty());
+    QVERIFY(std::accumulate(figures.segments.cbegin(), figures.segments.cend(), qsizetype(0)) <
+            std::accumulate(expected.segments.cbegin(), expected.segments.cend(), qsizetype(0)));
+    QVERIFY(thinned->gpxExportRefusal().value_or(QString()).contains(
+        QStringLiteral("more than %1 points").arg(pointsHeldWhole)));
+}
+
+// Thinning takes the points in their order: a long route stored otherwise says so, naming
+// the length from which it matters, and shows nothing half-read.
+void RouteDetailTest::longRouteOutOfOrderNamesTheLimit()
+{
+    RouteDetailViewController *detail = openDetail(longRoute(100, [](int i) { return 100 - i; }), 40);
+    QVERIFY(detail);
+    auto *alert = qobject_cast<UIAlertController *>(detail->presentedViewController());
+    QVERIFY(alert);
+    QVERIFY2(alert->message().contains(QStringLiteral("more than 40 points")), qPrintable(alert->message()));
+    QVERIFY2(alert->message().contains(QStringLiteral("stored in their order")), qPrintable(alert->message()));
     QVERIFY(detail->mapView->overlays().isEmpty());
     detail->dismissViewControllerAnimated(false);
 }

@@ -2,6 +2,7 @@
 #include "support/GpsBabel.h"
 #include "support/TachoraRun.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -31,6 +32,46 @@ QByteArray smallTrip()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// `points` track points a second apart heading north, each 20 m from the one before but every
+// seventh only 5 m (not recorded), with speeds of their own: a track longer than the few
+// thousand records the import stores at a time.
+QByteArray longTrack(int points)
+{
+    const QDateTime start(QDate(2024, 6, 14), QTime(8, 0), Qt::UTC);
+    QByteArray gpx = "<gpx version=\"1.1\"><trk><name>Long</name><trkseg>\n";
+    double latitude = 45;
+    for (int i = 0; i < points; ++i) {
+        latitude += (i % 7 == 6 ? 5.0 : 20.0) / 111132;
+        gpx += QStringLiteral(
+                   "<trkpt lat=\"%1\" lon=\"13\"><time>%2</time><extensions><speed>%3</speed></extensions></trkpt>\n")
+                   .arg(latitude, 0, 'f', 7)
+                   .arg(start.addSecs(i).toString(Qt::ISODate))
+                   .arg(5 + i % 23)
+                   .toUtf8();
+    }
+    return gpx + "</trkseg></trk></gpx>\n";
+}
+
+// The install's node with each route's generated point keys replaced by their rank ("0", "1",
+// ...), which the records' Order must follow; empty when the keys are out of Order.
+QJsonObject withRankedKeys(QJsonObject install)
+{
+    QJsonObject routes = install.value("RecordList").toObject();
+    for (auto route = routes.begin(); route != routes.end(); ++route) {
+        const QJsonObject records = route->toObject();
+        QJsonObject ranked;
+        int rank = 0;
+        for (auto record = records.begin(); record != records.end(); ++record, ++rank) {
+            if (record.value().toObject().value("Order").toInt() != rank + 1)
+                return {};
+            ranked.insert(QString::number(rank), record.value());
+        }
+        *route = ranked;
+    }
+    install.insert("RecordList", routes);
+    return install;
+}
+
 // The point records of a data directory's only route, in their order, without generated keys.
 QVariantList recordsIn(const QJsonObject &routes)
 {
@@ -58,6 +99,8 @@ private slots:
     void gpxExportFailuresAreReported_data();
     void gpxExportFailuresAreReported();
     void importStoresATrackAsRecorded();
+    void importStoresTheSameTreeBatchByBatch_data();
+    void importStoresTheSameTreeBatchByBatch();
     void importExportImportKeepsTheRecords();
     void importKeepsWhatAReplayShows();
     void importMeasuresStepsFromTheLastRecordedPoint();
@@ -67,11 +110,14 @@ private slots:
 private:
     TachoraRun tachora(const QStringList &arguments) { return runTachora(m_dir.path(), arguments); }
 
-    static QJsonObject routesIn(const QString &dataDir)
+    static QJsonObject routesIn(const QString &dataDir) { return installIn(dataDir).value("RecordList").toObject(); }
+
+    // The install's node: its routes and their summaries.
+    static QJsonObject installIn(const QString &dataDir)
     {
         const QString installKey =
             QJsonDocument::fromJson(runTachora(dataDir, {"info"}).out).object().value("installKey").toString();
-        const TachoraRun get = runTachora(dataDir, {"db", "get", installKey + "/RecordList"});
+        const TachoraRun get = runTachora(dataDir, {"db", "get", installKey});
         return QJsonDocument::fromJson(get.out).object();
     }
 
@@ -306,6 +352,42 @@ void RoutesCommandTest::importStoresATrackAsRecorded()
     QCOMPARE(QJsonDocument::fromJson(unnamed.out).object().value("route").toString(), QStringLiteral("1718398205-Coast road"));
 }
 
+void RoutesCommandTest::importStoresTheSameTreeBatchByBatch_data()
+{
+    QTest::addColumn<QByteArray>("gpx");
+    QTest::addColumn<QByteArray>("summary");
+    QTest::addColumn<QByteArray>("treeDigest");
+    QTest::newRow("a few points")
+        << smallTrip()
+        << QByteArray(R"({"1718398205-Trip":{"AvgSpeed":14,"Distance":230.61192753923774,"EndTime":"14.06.2024 23:51",)"
+                      R"("MaxSpeed":21,"MinSpeed":6,"Points":4,"StartTime":"14.06.2024 23:50","UnitLabel":"km/h"}})")
+        << QByteArray("22a4e56c997a9714e2b800eb6cd0402827969c0f300e34f8615932fa2f7960da");
+    QTest::newRow("several batches")
+        << longTrack(10000)
+        << QByteArray(
+               R"({"1718352000-Long":{"AvgSpeed":57,"Distance":178584.86679304676,"EndTime":"14.06.2024 13:46",)"
+               R"("MaxSpeed":97,"MinSpeed":18,"Points":8572,"StartTime":"14.06.2024 11:00","UnitLabel":"km/h"}})")
+        << QByteArray("1d565e7eedaba29c7277184f6af04e9682d7b38640945cea5151f619704db007");
+}
+
+// The install's whole tree after an import (route key, records and their order, summary) is the
+// one the import stored when it wrote the route in one piece, pinned here by its digest.
+void RoutesCommandTest::importStoresTheSameTreeBatchByBatch()
+{
+    QFETCH(QByteArray, gpx);
+    QFETCH(QByteArray, summary);
+    QFETCH(QByteArray, treeDigest);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.gpx"), gpx);
+    const TachoraRun run = runTachora(dir.path(), {"import", dir.filePath("in.gpx")});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QJsonObject install = withRankedKeys(installIn(dir.path()));
+    QVERIFY(!install.isEmpty());
+    QCOMPARE(QJsonDocument(install.value("RouteSummaries").toObject()).toJson(QJsonDocument::Compact), summary);
+    const QByteArray tree = QJsonDocument(install).toJson(QJsonDocument::Compact);
+    QCOMPARE(QCryptographicHash::hash(tree, QCryptographicHash::Sha256).toHex(), treeDigest);
+}
+
 // What leaves as GPX comes back as the same records; only the key's seconds, which the records
 // do not keep, move to the start of the minute.
 void RoutesCommandTest::importExportImportKeepsTheRecords()
@@ -385,6 +467,8 @@ void RoutesCommandTest::importRefusesWhatItCannotStore_data()
     QTest::newRow("not GPX") << QByteArray("$GPRMC,120000,A,4807.0,N,01131.0,E,0,0,150324,,,A*00\n") << QStringList()
                              << QByteArray("is not a GPX file");
     QTest::newRow("cut off") << smallTrip().left(400) << QStringList() << QByteArray("is not a GPX file");
+    QTest::newRow("cut off after batches were stored")
+        << longTrack(10000).chopped(40) << QStringList() << QByteArray("is not a GPX file");
     QTest::newRow("no timed points")
         << QByteArray("<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>")
         << QStringList() << QByteArray("no timed track points");
@@ -406,7 +490,9 @@ void RoutesCommandTest::importRefusesWhatItCannotStore()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), run.err.constData());
     QCOMPARE(run.err.count("tachora: "), 1);  // one line of its own among the app's log
-    QVERIFY(routesIn(dir.path()).isEmpty());
+    const QJsonObject install = installIn(dir.path());
+    QVERIFY(install.value("RecordList").toObject().isEmpty());
+    QVERIFY(install.value("RouteSummaries").toObject().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(RoutesCommandTest)

@@ -1,10 +1,10 @@
 #include "ImportCommand.h"
 
 #include "CommandLine.h"
+#include "RouteBatchWriter.h"
 #include "screenkit/routegpx/GpxRouteImport.h"
 #include "platform/location/gpx/GpxReader.h"
 #include "screenkit/InstallKey.h"
-#include "screenkit/RouteSummary.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,6 +26,14 @@ bool showsKilometresPerHour()
         == QLatin1String("km/h");
 }
 
+// Why the reader stopped: a file that does not read as XML, or one without timed points.
+QString readFailure(const QString &path, const GpxReader &reader)
+{
+    if (reader.isUnreadable())
+        return QStringLiteral("%1 is not a GPX file: %2").arg(path, reader.error());
+    return QStringLiteral("%1: %2").arg(path, reader.error());
+}
+
 // Whether the node holds a value; an error when the database does not answer or refuses.
 std::optional<QString> checkAbsent(const DatabaseReference &route)
 {
@@ -44,25 +52,24 @@ std::optional<QString> checkAbsent(const DatabaseReference &route)
     return failure;
 }
 
-// The whole route and its summary in one write, so a failure leaves no part of them behind.
-std::optional<QString> store(const DatabaseReference &install, const QString &key, const QList<PointRecord> &records)
+// Stores the route's records as the reader hands out their fixes, starting with `first`. A file
+// found broken part way, or a write that fails, removes what was stored of the route again.
+std::optional<QString> store(const QString &path, GpxReader &reader, const CLLocation &first, GpxRouteImport &route,
+                             RouteBatchWriter &writer)
 {
-    const DatabaseReference route = install.child(DatabaseNames::RouteList).child(key);
-    QVariantMap points;
-    for (const PointRecord &record : records)
-        points.insert(route.childByAutoId().key(), record.toValue());
-    const QVariantMap routeAndSummary{
-        {DatabaseNames::RouteList + u'/' + key, points},
-        {DatabaseNames::RouteSummaries + u'/' + key, RouteSummary::ofRecords(points).toValue()}};
     std::optional<QString> failure;
-    bool done = false;
-    install.updateChildValues(routeAndSummary, [&](std::optional<DatabaseError> error) {
-        if (error)
-            failure = error->message;
-        done = true;
-    });
-    if (!runMainQueueUntil([&] { return done; }, kTimeoutMilliseconds))
-        return QStringLiteral("the database did not answer in time");
+    for (std::optional<CLLocation> fix = first; fix && !failure; fix = reader.next()) {
+        if (const std::optional<PointRecord> record = route.record(*fix))
+            failure = writer.add(*record);
+    }
+    if (!failure && !reader.error().isEmpty())
+        failure = readFailure(path, reader);
+    if (!failure)
+        failure = writer.finish();
+    if (!failure)
+        return std::nullopt;
+    if (const std::optional<QString> left = writer.discard())
+        return QStringLiteral("%1; what was stored of the route could not be removed: %2").arg(*failure, *left);
     return failure;
 }
 }
@@ -79,36 +86,34 @@ int runImportCommand(const CommandLine &line, QTextStream &out, QTextStream &err
         err << "tachora: cannot read " << path << ": " << file->errorString() << '\n';
         return 1;
     }
-    // Read as a replay reads it, so the route holds what a replay of the file shows.
+    // Read as a replay reads it, so the route holds what a replay of the file shows; one fix
+    // at a time, so a file of any length takes the memory of a short one.
     GpxReader reader(std::move(file));
-    const RecordedFixes recorded = reader.readAll();
-    if (reader.isUnreadable()) {
-        err << "tachora: " << path << " is not a GPX file: " << recorded.error << '\n';
+    const std::optional<CLLocation> first = reader.next();
+    if (!first) {
+        err << "tachora: " << readFailure(path, reader) << '\n';
         return 1;
     }
-    if (!recorded.error.isEmpty()) {
-        err << "tachora: " << path << ": " << recorded.error << '\n';
-        return 1;
-    }
-    // A track without a name of its own is named after its file.
+    // The track's name comes before its points; a track without one is named after its file.
     const QString name = !line.name.isEmpty()            ? line.name
                          : !reader.trackName().isEmpty() ? reader.trackName()
                                                          : QFileInfo(path).completeBaseName();
-    const GpxRouteImport route = GpxRouteImport::of(recorded.fixes, name, showsKilometresPerHour());
-    if (!route.error.isEmpty()) {
-        err << "tachora: " << path << ": " << route.error << '\n';
+    GpxRouteImport route(*first, name, showsKilometresPerHour());
+    if (!route.error().isEmpty()) {
+        err << "tachora: " << path << ": " << route.error() << '\n';
         return 1;
     }
     const DatabaseReference install = Database::database()->reference().child(InstallKey::value());
-    std::optional<QString> failure = checkAbsent(install.child(DatabaseNames::RouteList).child(route.key));
+    RouteBatchWriter writer(install, route.key());
+    std::optional<QString> failure = checkAbsent(install.child(DatabaseNames::RouteList).child(route.key()));
     if (!failure)
-        failure = store(install, route.key, route.records);
+        failure = store(path, reader, *first, route, writer);
     if (failure) {
         err << "tachora: " << *failure << '\n';
         return 1;
     }
-    out << QJsonDocument(QJsonObject{{QStringLiteral("route"), route.key},
-                                     {QStringLiteral("records"), static_cast<qint64>(route.records.size())}})
+    out << QJsonDocument(QJsonObject{{QStringLiteral("route"), route.key()},
+                                     {QStringLiteral("records"), writer.recordCount()}})
                .toJson(QJsonDocument::Compact)
         << '\n';
     return 0;

@@ -166,6 +166,35 @@ void MapScreenDriver::declineTracking()
     answerTopAlert(QStringLiteral("Ask App Not to Track"));
 }
 
+bool MapScreenDriver::waitUntilLoaded(const std::function<UIViewController *()> &screen, QString *whyNot)
+{
+    const auto fail = [whyNot](const QString &why) {
+        if (whyNot)
+            *whyNot = why;
+        return false;
+    };
+    if (!runMainQueueUntil([&] { return screen() != nullptr; }, StepTimeoutMs))
+        return fail(QStringLiteral("it did not appear within %1 s").arg(StepTimeoutMs / 1000));
+    const auto loaded = [&] { return screen() && !loadingOverlay(screen()); };
+    const auto progressNow = [&] { return screen() ? loadingProgress(screen()) : std::nullopt; };
+    std::optional<double> progress;
+    while (!loaded()) {
+        // Each wait ends when the load is over or has come further.
+        const bool moved = runMainQueueUntil([&] { return loaded() || progressNow() != progress; },
+                                             progress ? LoadingStallMs : StepTimeoutMs);
+        if (moved) {
+            progress = progressNow();
+            continue;
+        }
+        if (progress)
+            return fail(QStringLiteral("its loading stopped at %1 %, with no progress in %2 s")
+                            .arg(qRound(*progress * 100))
+                            .arg(LoadingStallMs / 1000));
+        return fail(QStringLiteral("it was still loading after %1 s").arg(StepTimeoutMs / 1000));
+    }
+    return true;
+}
+
 void MapScreenDriver::waitForTransitions()
 {
     runMainQueueUntil([] { return !UIViewController::isTransitioning(); });

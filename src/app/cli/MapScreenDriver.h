@@ -5,13 +5,15 @@
 #include "platform/ui/UINavigationController.h"
 
 #include <QString>
+#include <functional>
 
 class AppDelegate;
 class MapViewController;
 class UIAlertController;
 
 // Acts on the launched app as a user would: finds the map screen once it is shown, answers the
-// dialogs on top, taps its controls. Each step waits for what it needs, a few seconds at most.
+// dialogs on top, taps its controls. Each step waits for what it needs, a few seconds at most,
+// or as long as a screen's loading moves on (waitUntilLoaded).
 class MapScreenDriver
 {
 public:
@@ -46,16 +48,18 @@ public:
     // Until no screen slides in or out any more, a few seconds at most.
     static void waitForTransitions();
 
-    // The screen of class Screen on top of `navigation` once it shows without a loading
-    // overlay; null if it does not within a few seconds.
+    // The screen of class Screen on top of `navigation` once it shows without a loading overlay;
+    // null if it does not, and `whyNot` (when given) says why (see waitUntilLoaded).
     template<typename Screen>
-    static Screen *waitForTopScreen(UINavigationController *navigation)
+    static Screen *waitForTopScreen(UINavigationController *navigation, QString *whyNot = nullptr)
     {
-        const auto shown = [navigation] {
-            auto *screen = qobject_cast<Screen *>(navigation->topViewController());
-            return screen && loadingOverlay(screen) == nullptr ? screen : nullptr;
-        };
-        runMainQueueUntil([&] { return shown() != nullptr; });
-        return shown();
+        const auto top = [navigation] { return qobject_cast<Screen *>(navigation->topViewController()); };
+        return waitUntilLoaded(top, whyNot) ? top() : nullptr;
     }
+    // Until `screen` gives a screen without a loading overlay. A screen must appear within a few
+    // seconds, and a load that tells no progress must end within as many; one that does may go
+    // on as long as its progress moves at least every LoadingStallMs. False, with why in `whyNot`,
+    // when that fails.
+    static bool waitUntilLoaded(const std::function<UIViewController *()> &screen, QString *whyNot = nullptr);
+    static constexpr int LoadingStallMs = 20000;
 };

@@ -1,7 +1,6 @@
 #include "RoutesCommand.h"
 
 #include "MapScreenDriver.h"
-#include "TopScreen.h"
 #include "screenkit/LoadingOverlay.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/map/MKAnnotation.h"
@@ -24,6 +23,16 @@
 
 namespace {
 
+// Prints the message of the alert `screen` presents, as the command's error; false when it
+// presents none.
+bool reportedAlert(UIViewController *screen, QTextStream &err)
+{
+    auto *alert = qobject_cast<UIAlertController *>(screen->presentedViewController());
+    if (alert)
+        err << "tachora: " << alert->message().replace(u'\n', u' ') << '\n';
+    return alert != nullptr;
+}
+
 // The route list, opened with the map screen's archive button, once its read is done.
 RouteListViewController *openRouteList(QTextStream &err)
 {
@@ -33,16 +42,14 @@ RouteListViewController *openRouteList(QTextStream &err)
         return nullptr;
     }
     map->archiveButton->touchUpInside();
-    RouteListViewController *list = MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController());
+    QString whyNot;
+    RouteListViewController *list =
+        MapScreenDriver::waitForTopScreen<RouteListViewController>(map->navigationController(), &whyNot);
     if (!list) {
-        err << "tachora: the route list did not finish loading\n";
+        err << "tachora: the route list did not finish loading: " << whyNot << '\n';
         return nullptr;
     }
-    if (auto *alert = qobject_cast<UIAlertController *>(list->presentedViewController())) {
-        err << "tachora: " << alert->message().replace(u'\n', u' ') << '\n';
-        return nullptr;
-    }
-    return list;
+    return reportedAlert(list, err) ? nullptr : list;
 }
 
 QStringList rowTitles(RouteListViewController *list)
@@ -89,7 +96,7 @@ std::optional<QString> exportGpx(RouteDetailViewController *detail, const QStrin
         return QStringLiteral("the share sheet did not open");
     if (!sheet->activities().contains(ExportGpx)) {
         sheet->userDidCancel();
-        return QStringLiteral("this route has no track to export");
+        return detail->gpxExportRefusal().value_or(QStringLiteral("the share sheet offers no GPX export"));
     }
     sheet->userDidChoose(ExportGpx);
     sheet->userDidChooseSaveLocation(QUrl::fromLocalFile(file));
@@ -121,11 +128,15 @@ int runRouteCommand(const QStringList &arguments, const QString &gpxFile, QTextS
         return 1;
     }
     list->tableView->userDidSelect(row);
-    RouteDetailViewController *detail = MapScreenDriver::waitForTopScreen<RouteDetailViewController>(list->navigationController());
+    QString whyNot;
+    RouteDetailViewController *detail =
+        MapScreenDriver::waitForTopScreen<RouteDetailViewController>(list->navigationController(), &whyNot);
     if (!detail) {
-        err << "tachora: the route detail did not finish loading\n";
+        err << "tachora: the route detail did not finish loading: " << whyNot << '\n';
         return 1;
     }
+    if (reportedAlert(detail, err))
+        return 1;
     QJsonObject shown = shownDetail(detail);
     if (!gpxFile.isEmpty()) {
         const QString file = QFileInfo(gpxFile).absoluteFilePath();

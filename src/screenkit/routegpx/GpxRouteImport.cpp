@@ -3,27 +3,22 @@
 #include "screenkit/RouteKey.h"
 #include "screenkit/SpeedReadout.h"
 
-GpxRouteImport GpxRouteImport::of(const QList<CLLocation> &fixes, const QString &name, bool kilometresPerHour)
+GpxRouteImport::GpxRouteImport(const CLLocation &first, const QString &name, bool kilometresPerHour)
+    : m_unit(kilometresPerHour ? QStringLiteral("km/h") : QStringLiteral("mph")),
+      m_kilometresPerHour(kilometresPerHour)
 {
-    GpxRouteImport route;
-    if (fixes.isEmpty()) {
-        route.error = QStringLiteral("no timed track points");
-        return route;
-    }
-    const qint64 start = fixes.first().timestamp().toSecsSinceEpoch();
-    if (const std::optional<RouteKey::Refusal> refusal = RouteKey::refusalFor(name, start)) {
-        route.error = RouteKey::message(*refusal, name);
-        return route;
-    }
-    route.key = RouteKey::make(start, name);
-    const QString unit = kilometresPerHour ? QStringLiteral("km/h") : QStringLiteral("mph");
-    std::optional<CLLocation> lastRecorded;
-    for (const CLLocation &fix : fixes) {
-        if (lastRecorded && fix.distanceFromLocation(*lastRecorded) < PointRecord::MinimumStepMetres)
-            continue;
-        lastRecorded = fix;
-        route.records.append({fix.coordinate(), SpeedReadout::speedFigure(fix.speed(), kilometresPerHour),
-                              fix.timestamp(), int(route.records.size()) + 1, unit});
-    }
-    return route;
+    const qint64 start = first.timestamp().toSecsSinceEpoch();
+    if (const std::optional<RouteKey::Refusal> refusal = RouteKey::refusalFor(name, start))
+        m_error = RouteKey::message(*refusal, name);
+    else
+        m_key = RouteKey::make(start, name);
+}
+
+std::optional<PointRecord> GpxRouteImport::record(const CLLocation &fix)
+{
+    if (m_lastRecorded && fix.distanceFromLocation(*m_lastRecorded) < PointRecord::MinimumStepMetres)
+        return std::nullopt;
+    m_lastRecorded = fix;
+    return PointRecord{fix.coordinate(), SpeedReadout::speedFigure(fix.speed(), m_kilometresPerHour), fix.timestamp(),
+                       ++m_lastOrder, m_unit};
 }
