@@ -202,6 +202,7 @@ private slots:
         MessageLog log;
         RemoteClient secondRun(url, queueFile);
         QVERIFY(runMainQueueUntil([&] { return secondRun.backend->pendingWriteCount() == 0; }, 20000));
+        secondRun.backend->waitUntilIdle(); // the answered writes leave the file behind the calls
         QCOMPARE(pendingWriteRows(queueFile), 0);
         QVERIFY(log.contains(QStringLiteral("/locked/x")));
         QVERIFY(log.contains(QStringLiteral("earlier run are answered: 1 refused")));
