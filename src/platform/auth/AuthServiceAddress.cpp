@@ -47,6 +47,8 @@ QUrl AuthServiceAddress::endpoint(const QString &host, const QString &path, cons
         url.setHost(host);
         url.setPath(path);
     }
-    url.setQuery(QUrlQuery{{QStringLiteral("key"), apiKey}});
+    // An emulator takes any key, but refuses none.
+    const QString key = apiKey.isEmpty() && m_emulator ? QString::fromLatin1(kEmulatorKey) : apiKey;
+    url.setQuery(QUrlQuery{{QStringLiteral("key"), key}});
     return url;
 }

@@ -11,6 +11,8 @@ class AuthServiceAddress
 {
 public:
     static constexpr auto kHosted = "hosted";
+    // The key an emulator is sent when the configuration names none.
+    static constexpr auto kEmulatorKey = "emulator";
 
     // The address for `text`, or nullopt with the reason when it names no service.
     static std::optional<AuthServiceAddress> parse(const QString &text, QString *error);
