@@ -38,3 +38,20 @@ void InstallationSignIn::present(const QString &idToken, const QString &uid)
                 << "The database did not take this installation's sign-in for" << key << "-" << error->message;
     });
 }
+
+void InstallationSignIn::deleteAccount(std::function<void(std::optional<QString>)> done)
+{
+    ownerNode().removeValue([this, done = std::move(done)](std::optional<DatabaseError> error) {
+        if (error) {
+            done(QStringLiteral("The install key's ownership was not given up: %1").arg(error->message));
+            return;
+        }
+        m_session.deleteAccount([done](std::optional<AuthError> error) {
+            if (error)
+                done(QStringLiteral("The install key was given up, but the anonymous account was not deleted: %1")
+                         .arg(error->message));
+            else
+                done(std::nullopt);
+        });
+    });
+}

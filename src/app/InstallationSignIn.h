@@ -31,6 +31,10 @@ public:
     // Where the database names the install key's owner.
     DatabaseReference ownerNode() const;
 
+    // Gives up the install key's ownership, then deletes the anonymous account (after the routes
+    // are gone). The error names the part that failed.
+    void deleteAccount(std::function<void(std::optional<QString>)> done);
+
 private:
     void present(const QString &idToken, const QString &uid);
 

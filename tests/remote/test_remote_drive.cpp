@@ -313,6 +313,33 @@ private slots:
         QCOMPARE(summary.value(QStringLiteral("EndTime")), records.last().value(QStringLiteral("Time")));
     }
 
+    // The routes go first, then the key's ownership, then the anonymous account: a later start
+    // signs up as someone new and can claim the same key again.
+    void deletingTheAccountGivesUpTheKeyAndTheIdentity()
+    {
+        QTemporaryDir data;
+        QVERIFY(!runTachora(data.path(), hosted() + driveArguments(QStringLiteral("0"))).isEmpty());
+        const QJsonObject before = QJsonDocument::fromJson(runTachora(data.path(), hosted() + QStringList{QStringLiteral("info")})).object();
+        const QJsonObject signedIn = before.value(QStringLiteral("signIn")).toObject();
+        QCOMPARE(signedIn.value(QStringLiteral("signedIn")).toBool(), true);
+        QCOMPARE(signedIn.value(QStringLiteral("keyOwner")), signedIn.value(QStringLiteral("uid")));
+        const QString key = before.value(QStringLiteral("installKey")).toString();
+        const QString refreshToken = storedRefreshToken(data.path());
+        QVERIFY(!idToken(refreshToken).isEmpty());
+
+        const QJsonObject deleted = QJsonDocument::fromJson(runTachora(data.path(), hosted() + QStringList{QStringLiteral("delete-account")})).object();
+        QCOMPARE(deleted.value(QStringLiteral("deleted")).toBool(), true);
+        QVERIFY(storedRefreshToken(data.path()).isEmpty());
+        QVERIFY(idToken(refreshToken).isEmpty());
+
+        const QJsonObject after = QJsonDocument::fromJson(runTachora(data.path(), hosted() + QStringList{QStringLiteral("info")})).object();
+        const QJsonObject signedInAnew = after.value(QStringLiteral("signIn")).toObject();
+        QCOMPARE(after.value(QStringLiteral("installKey")).toString(), key);
+        QVERIFY(signedInAnew.value(QStringLiteral("uid")) != signedIn.value(QStringLiteral("uid")));
+        QCOMPARE(signedInAnew.value(QStringLiteral("keyOwner")), signedInAnew.value(QStringLiteral("uid")));
+        QVERIFY(m_server.readWithJavaScriptClient(key, 0, ownerToken(data.path())).isNull());
+    }
+
 private:
     // The options of an installation that signs in to the server (through `port`, a relay, when given).
     QStringList hosted(quint16 port = 0) const
