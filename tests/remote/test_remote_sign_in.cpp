@@ -1,5 +1,6 @@
 #include "RemoteClient.h"
 #include "RemotePeers.h"
+#include "TcpRelay.h"
 #include "platform/auth/SignInSession.h"
 #include "support/MessageLog.h"
 #include "support/TestDataDirectory.h"
@@ -46,6 +47,20 @@ struct Installation
     SignInSession session;
     QStringList tokens;
 };
+
+// One unmasked websocket text frame, as a server sends it.
+QByteArray serverTextFrame(const QByteArray &text)
+{
+    QByteArray frame(1, char(0x81));
+    if (text.size() < 126) {
+        frame.append(char(text.size()));
+    } else {
+        frame.append(char(126));
+        frame.append(char(text.size() >> 8));
+        frame.append(char(text.size() & 0xff));
+    }
+    return frame + text;
+}
 }
 
 // The installation's anonymous identity against the authentication emulator, and the hosted
@@ -160,6 +175,37 @@ private slots:
         QCOMPARE(observationEnded, std::nullopt);
         QCOMPARE(server.readWithJavaScriptClient(QStringLiteral("Owners/") + kOwnKey, 0, installation.tokens.last()),
                  QJsonValue(installation.session.uid()));
+    }
+
+    // The server revokes the credential (an "ac" push, sent here through a relay): a renewed
+    // token is presented, and the writes go on.
+    void aRevokedCredentialIsRenewed()
+    {
+        DatabaseServerPeer server;
+        QVERIFY(server.start(kRulesFile));
+        TcpRelay relay(server.port());
+        const quint16 port = RemotePeers::freePort();
+        QVERIFY(relay.open(port));
+        TestDataDirectory data;
+        RemoteClient app(server.url(port));
+        Installation installation(m_auth.url());
+        installation.bind(*app.backend, kOwnKey);
+        installation.session.start();
+        const DatabaseReference route = app.root().child(kOwnKey + QStringLiteral("/RecordList/1718352000-Trip"));
+        WriteOutcome before;
+        route.child(QStringLiteral("k1")).setValue(1, before.completion());
+        QVERIFY(before.wait(kAnswerMs));
+        QCOMPARE(before.error, std::nullopt);
+
+        MessageLog log;
+        relay.sendToApp(
+            serverTextFrame(R"({"t":"d","d":{"a":"ac","b":{"s":"expired_token","d":"Auth token is expired."}}})"));
+        QVERIFY(installation.waitForTokens(2));
+        QVERIFY(log.contains(QStringLiteral("The server revoked the credential")));
+        WriteOutcome after;
+        route.child(QStringLiteral("k2")).setValue(2, after.completion());
+        QVERIFY(after.wait(kAnswerMs));
+        QCOMPARE(after.error, std::nullopt);
     }
 
     // A recording outlives several tokens: each renewal is presented on the open connection and
