@@ -42,6 +42,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap>
     }
     InstallKey::assign(installKey);
     AppContainer::shared();
+    if (!startSignIn(installKey))
+        return false;
     FontRegistration::registerOnce();
     showRootScreen();
     return true;
@@ -49,7 +51,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::optional<QVariantMap>
 
 bool AppDelegate::configureCloudServices()
 {
-    const auto configuration = CloudConfiguration::load(m_overrides.databaseUrl, m_overrides.storageUrl);
+    m_configuration = CloudConfiguration::load(m_overrides.databaseUrl, m_overrides.storageUrl, m_overrides.authUrl);
+    const CloudConfiguration &configuration = *m_configuration;
     if (auto error = Database::configure(configuration.databaseUrl)) {
         m_launchError = error->message;
         return false;
@@ -59,6 +62,23 @@ bool AppDelegate::configureCloudServices()
         return false;
     }
     configuration.makeCurrent();
+    return true;
+}
+
+// On a hosted database the rules let only a signed-in owner reach the installation's node.
+bool AppDelegate::startSignIn(const QString &installKey)
+{
+    if (!m_configuration->signsIn())
+        return true;
+    QString error;
+    auto address = AuthServiceAddress::parse(m_configuration->authUrl, &error);
+    if (!address) {
+        m_launchError = error;
+        return false;
+    }
+    m_signIn = std::make_unique<InstallationSignIn>(*address, m_configuration->apiKey, Database::database(), installKey);
+    m_signIn->start();
+    AppContainer::shared().setSignIn(m_signIn.get());
     return true;
 }
 

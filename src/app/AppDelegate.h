@@ -1,6 +1,9 @@
 #pragma once
 
+#include "InstallationSignIn.h"
 #include "platform/database/DatabaseReference.h"
+
+#include "CloudConfiguration.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +25,7 @@ public:
     {
         QString databaseUrl;
         QString storageUrl;
+        QString authUrl;
     };
 
     explicit AppDelegate(Overrides overrides = {}, QObject *parent = nullptr);
@@ -39,11 +43,14 @@ public:
 
 private:
     bool configureCloudServices();
+    bool startSignIn(const QString &installKey);
     void startPushClient(const std::optional<QVariantMap> &launchOptions);
     void showRootScreen();
 
     Overrides m_overrides;
     QString m_launchError;
+    std::optional<CloudConfiguration> m_configuration;
+    std::unique_ptr<InstallationSignIn> m_signIn;
 };
 
 // The screen the launch puts into the window.

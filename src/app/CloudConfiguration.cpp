@@ -21,7 +21,8 @@ std::optional<QString> &currentPhotoDatabaseUrl()
 }
 }
 
-CloudConfiguration CloudConfiguration::load(const QString &databaseOverride, const QString &storageOverride)
+CloudConfiguration CloudConfiguration::load(const QString &databaseOverride, const QString &storageOverride,
+                                            const QString &authOverride)
 {
     const QVariantMap options = readResource(QString::fromLatin1(ResourceName));
     CloudConfiguration configuration;
@@ -29,9 +30,16 @@ CloudConfiguration CloudConfiguration::load(const QString &databaseOverride, con
                                                            : databaseOverride;
     configuration.storageUrl = storageOverride.isEmpty() ? options.value(QStringLiteral("STORAGE_BUCKET")).toString()
                                                          : storageOverride;
+    configuration.authUrl = authOverride.isEmpty() ? options.value(QStringLiteral("AUTH_URL")).toString() : authOverride;
+    configuration.apiKey = options.value(QStringLiteral("API_KEY")).toString();
     configuration.photoDatabaseUrl = databaseOverride.isEmpty() ? buildSetting(QStringLiteral("PhotoDatabaseURL"))
                                                                 : databaseOverride;
     return configuration;
+}
+
+bool CloudConfiguration::signsIn() const
+{
+    return databaseUrl != QLatin1String("embedded") && !authUrl.isEmpty() && authUrl != QLatin1String(kNoSignIn);
 }
 
 void CloudConfiguration::makeCurrent() const

@@ -14,11 +14,20 @@ struct CloudConfiguration
     // line names a database, which then holds the photos too (the gallery shares them through the
     // database the app is pointed at).
     QString photoDatabaseUrl;
+    // The authentication service the installation signs in with on a hosted database: "none",
+    // "hosted" or an emulator's address (AuthServiceAddress), and the project's API key.
+    QString authUrl;
+    QString apiKey;
+
+    static constexpr auto kNoSignIn = "none";
 
     static constexpr auto ResourceName = "CloudServices";
 
     // Reads the packaged resource; a missing or unreadable one is a packaging fault.
-    static CloudConfiguration load(const QString &databaseOverride, const QString &storageOverride);
+    static CloudConfiguration load(const QString &databaseOverride, const QString &storageOverride,
+                                   const QString &authOverride);
+    // Whether this installation signs in: on a hosted database, with a sign-in service named.
+    bool signsIn() const;
     // Makes this the configuration that photoDatabaseURL() answers with (the launch does).
     void makeCurrent() const;
 };

@@ -1,4 +1,6 @@
+#include "AppContainer.h"
 #include "AppDelegate.h"
+#include "InstallationSignIn.h"
 #include "CloudConfiguration.h"
 #include "gallery/PhotoViewBuilder.h"
 #include "gallery/PhotoViewViewController.h"
@@ -17,6 +19,15 @@
 #include <QPointer>
 
 namespace {
+// Account deletion's last steps on a hosted database the installation signs in to.
+std::function<void(std::function<void(std::optional<QString>)>)> deleteIdentity()
+{
+    InstallationSignIn *signIn = AppContainer::shared().signIn();
+    if (!signIn)
+        return {};
+    return [signIn](std::function<void(std::optional<QString>)> done) { signIn->deleteAccount(std::move(done)); };
+}
+
 // The menu of `map`, which stops the map's recording before this installation's routes go.
 UIViewController *makeMenuScreen(QPointer<MapViewController> map)
 {
@@ -29,6 +40,7 @@ UIViewController *makeMenuScreen(QPointer<MapViewController> map)
                 if (map && UserDefaults::standard().contains(DefaultsKeys::RecordingRoute))
                     map->stopRecording();
             },
+        .deleteIdentity = deleteIdentity(),
     });
 }
 

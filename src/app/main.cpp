@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
     if (!tilesWarning.isEmpty())
         err << "tachora: " << tilesWarning << Qt::endl;
 
-    AppDelegate delegate({line->database, line->storage});
+    AppDelegate delegate({line->database, line->storage, line->auth});
     if (!delegate.didFinishLaunchingWithOptions(std::nullopt)) {
         err << "tachora: " << delegate.launchError() << '\n';
         return 1;

@@ -182,19 +182,34 @@ void MenuViewController::deleteAccount()
     QPointer<MenuViewController> self(this);
     AccountDeletion::deleteInstallationData(Database::database()->reference(), InstallKey::value(),
                                             [self](std::optional<DatabaseError> error) {
-                                                if (!self)
-                                                    return;
-                                                hideLoadingOverlay(self);
-                                                self->showDeletionOutcome(error);
+                                                if (self)
+                                                    self->onRoutesDeleted(error);
                                             });
 }
 
-void MenuViewController::showDeletionOutcome(const std::optional<DatabaseError> &error)
+// The identity goes only after the routes: until then its ownership keeps them its own.
+void MenuViewController::onRoutesDeleted(const std::optional<DatabaseError> &error)
 {
-    if (error)
-        qWarning().noquote() << "Account deletion failed: " + error->message;
-    const QString message = error ? localized(QStringLiteral("Your recorded routes were not deleted.")) + u'\n'
-                                        + error->message
-                                  : localized(QStringLiteral("Your recorded routes were deleted."));
+    if (error || !context.deleteIdentity) {
+        hideLoadingOverlay(this);
+        showDeletionOutcome(!error, error ? std::optional(error->message) : std::nullopt);
+        return;
+    }
+    QPointer<MenuViewController> self(this);
+    context.deleteIdentity([self](std::optional<QString> problem) {
+        if (!self)
+            return;
+        hideLoadingOverlay(self);
+        self->showDeletionOutcome(true, problem);
+    });
+}
+
+void MenuViewController::showDeletionOutcome(bool routesDeleted, const std::optional<QString> &problem)
+{
+    if (problem)
+        qWarning().noquote() << "Account deletion failed: " + *problem;
+    const QString outcome = routesDeleted ? localized(QStringLiteral("Your recorded routes were deleted."))
+                                          : localized(QStringLiteral("Your recorded routes were not deleted."));
+    const QString message = problem ? outcome + u'\n' + *problem : outcome;
     UtilsClass::shared().showAlert(this, localized(QStringLiteral("Alert")), message, localized(QStringLiteral("Ok")));
 }

@@ -50,5 +50,7 @@ private:
     void shareApp();
     void confirmAccountDeletion();
     void deleteAccount();
-    void showDeletionOutcome(const std::optional<DatabaseError> &error);
+    void onRoutesDeleted(const std::optional<DatabaseError> &error);
+    // The outcome as the user reads it: whether the routes went, and what failed, if anything.
+    void showDeletionOutcome(bool routesDeleted, const std::optional<QString> &problem);
 };

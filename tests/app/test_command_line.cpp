@@ -85,6 +85,8 @@ private slots:
             << "option --tiles does not accept";
         QTest::newRow("tile address not http") << QStringList{"--data-dir", kData, "--tiles", "file:///{z}/{x}/{y}.png"}
                                                << "option --tiles does not accept";
+        QTest::newRow("sign-in address not http") << QStringList{"--data-dir", kData, "info", "--auth", "127.0.0.1:9099"}
+                                                  << "option --auth does not accept";
         QTest::newRow("shots without a folder") << QStringList{"--data-dir", kData, "shots"} << "shots needs --out";
         QTest::newRow("data directory is a file") << QStringList{"--data-dir", kFile, "info"} << "is not a folder";
         QTest::newRow("data directory under a file") << QStringList{"--data-dir", kFile + "/data", "info"}

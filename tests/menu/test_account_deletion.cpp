@@ -66,6 +66,7 @@ private slots:
     void yesDeletesThisInstallationsRoutesOnly();
     void runningRecordingIsStoppedFirst();
     void lockedDatabaseKeepsTheRoutesAndSaysWhy();
+    void theIdentityGoesAfterTheRoutesAndAFailureSaysWhichPart();
     void emptyInstallKeyNeverAddressesTheRoot();
 
 private:
@@ -195,6 +196,27 @@ void AccountDeletionTest::lockedDatabaseKeepsTheRoutesAndSaysWhy()
     QVERIFY(alert->message().size() > QStringLiteral("Your recorded routes were not deleted.\n").size());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     QCOMPARE(valueAt(RouteArchiveFixture::routes()), before);
+}
+
+// Where the installation signs in, its identity is given up once the routes are gone; a failure
+// there is no success, and the message says the routes went and what did not.
+void AccountDeletionTest::theIdentityGoesAfterTheRoutesAndAFailureSaysWhichPart()
+{
+    const QString problem = QStringLiteral("The install key's ownership was not given up: refused");
+    MenuViewController *menu = m_app.openMenu();
+    QVERIFY(menu);
+    std::optional<QVariant> routesWhenAsked;
+    menu->context.deleteIdentity = [&](std::function<void(std::optional<QString>)> done) {
+        routesWhenAsked = valueAt(RouteArchiveFixture::routes());
+        done(problem);
+    };
+    menu->tableView->userDidSelect(4);
+    QVERIFY(MapScreenDriver::answerAlert(alertOn(menu), QStringLiteral("Yes")));
+    UIAlertController *alert = outcome(menu);
+    QVERIFY(alert);
+    QVERIFY(routesWhenAsked.has_value());
+    QVERIFY(routesWhenAsked->isNull());
+    QCOMPARE(alert->message(), QStringLiteral("Your recorded routes were deleted.\n") + problem);
 }
 
 void AccountDeletionTest::emptyInstallKeyNeverAddressesTheRoot()

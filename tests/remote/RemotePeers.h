@@ -18,9 +18,12 @@
 
 // The remote backends' test peers, installed by the set-up script with npm into
 // third_party/peers and started here on free loopback ports:
-//   - firebase-server (an independent implementation of the database's websocket protocol), with
-//     the JavaScript client of the database for reading back what our client wrote;
-//   - the file store emulator of firebase-tools (peers/storage-emulator.js).
+//   - firebase-server (an independent implementation of the database's websocket protocol, started
+//     by peers/database-server.js), with the JavaScript client of the database for reading back
+//     what our client wrote;
+//   - the file store emulator of firebase-tools (peers/storage-emulator.js);
+//   - the authentication emulator of firebase-tools (peers/auth-emulator.js), whose unsigned ID
+//     tokens firebase-server, started without a secret, reads as it reads any token.
 // Tests skip when node or the packages are missing.
 namespace RemotePeers {
 
@@ -100,13 +103,14 @@ public:
     bool start(const QString &rulesFile = {}, const QString &secret = {}, quint16 port = 0)
     {
         m_port = port ? port : RemotePeers::freePort();
-        QStringList arguments{RemotePeers::installDir() + QStringLiteral("/database/node_modules/firebase-server/bin/firebase-server.js"),
+        QStringList arguments{RemotePeers::scriptDir() + QStringLiteral("/database-server.js"),
                               QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-a"), QStringLiteral("127.0.0.1"),
                               QStringLiteral("-n"), QStringLiteral("127.0.0.1:%1").arg(m_port)};
         if (!rulesFile.isEmpty())
             arguments << QStringLiteral("-r") << rulesFile;
         if (!secret.isEmpty())
             arguments << QStringLiteral("-s") << secret;
+        RemotePeers::useModules(m_process, QStringLiteral("database"));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(RemotePeers::node(), arguments);
@@ -119,12 +123,16 @@ public:
     // The address our client and the JavaScript client both take.
     QString url(quint16 port = 0) const { return QStringLiteral("http://127.0.0.1:%1?ns=tachora").arg(port ? port : m_port); }
 
-    // The value at `path` as the database's JavaScript client reads it (null when missing).
-    QJsonValue readWithJavaScriptClient(const QString &path, quint16 port = 0) const
+    // The value at `path` as the database's JavaScript client reads it (null when missing),
+    // signed in with `idToken` when given.
+    QJsonValue readWithJavaScriptClient(const QString &path, quint16 port = 0, const QString &idToken = {}) const
     {
         QProcess reader;
         RemotePeers::useModules(reader, QStringLiteral("database"));
-        reader.start(RemotePeers::node(), {RemotePeers::scriptDir() + QStringLiteral("/read-value.js"), url(port), path});
+        QStringList arguments{RemotePeers::scriptDir() + QStringLiteral("/read-value.js"), url(port), path};
+        if (!idToken.isEmpty())
+            arguments << idToken;
+        reader.start(RemotePeers::node(), arguments);
         if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
             qWarning("JavaScript read of %s failed: %s", qPrintable(path), reader.readAllStandardError().constData());
             return QJsonValue::Undefined;
@@ -175,3 +183,38 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
 };
+
+// The authentication emulator of firebase-tools on a free loopback port; stopped when the
+// object goes. It takes any API key.
+class AuthEmulatorPeer
+{
+public:
+    static QString missing() { return FileStorePeer::missing(); }
+
+    ~AuthEmulatorPeer() { RemotePeers::stopProcess(m_process); }
+
+    bool start()
+    {
+        m_port = RemotePeers::freePort();
+        RemotePeers::useModules(m_process, QStringLiteral("storage"));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(RemotePeers::node(), {RemotePeers::scriptDir() + QStringLiteral("/auth-emulator.js"),
+                                              QString::number(m_port), QStringLiteral("demo-test")});
+        return m_process.waitForStarted() && RemotePeers::waitForPort(m_port, 60000) && m_process.state() == QProcess::Running;
+    }
+
+    // The address `--auth` takes for this emulator.
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+#define SKIP_WITHOUT_AUTH_PEERS()                                                              \
+    do {                                                                                       \
+        SKIP_WITHOUT_DATABASE_PEER();                                                          \
+        if (const QString reason = AuthEmulatorPeer::missing(); !reason.isEmpty())            \
+            QSKIP(qPrintable(reason));                                                         \
+    } while (false)

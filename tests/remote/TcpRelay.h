@@ -38,11 +38,21 @@ public:
         m_hold = what;
         m_requestBytesSinceHold = 0;
     }
+    // Sends `bytes` to the app on every relayed connection, as if the server had sent them; meant
+    // for a moment when the server sends nothing, so that they fall between its frames.
+    void sendToApp(const QByteArray &bytes)
+    {
+        for (const QPointer<QTcpSocket> &client : std::as_const(m_clients)) {
+            if (client)
+                client->write(bytes);
+        }
+    }
     // What the app has sent since hold(), passed on or not.
     qint64 requestBytesSinceHold() const { return m_requestBytesSinceHold; }
     void cut()
     {
         m_server.close();
+        m_clients.clear();
         for (const QPointer<QTcpSocket> &socket : std::exchange(m_sockets, {})) {
             if (socket) {
                 socket->abort();
@@ -56,6 +66,7 @@ private:
     {
         auto *upstream = new QTcpSocket;
         m_sockets << client << upstream;
+        m_clients << client;
         const auto pipe = [this](QTcpSocket *from, QTcpSocket *to, bool fromApp) {
             QObject::connect(from, &QTcpSocket::readyRead, to, [this, from, to, fromApp] {
                 const QByteArray bytes = from->readAll();
@@ -82,4 +93,5 @@ private:
     qint64 m_requestBytesSinceHold = 0;
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_sockets;
+    QList<QPointer<QTcpSocket>> m_clients;
 };

@@ -1,6 +1,8 @@
 #include "PendingWriteRows.h"
 #include "RemotePeers.h"
 #include "TcpRelay.h"
+#include "platform/auth/AnonymousAccountClient.h"
+#include "platform/auth/StoredRefreshToken.h"
 #include "platform/foundation/DispatchQueue.h"
 
 #include <QJsonArray>
@@ -40,9 +42,9 @@ QStringList driveArguments(const QString &speedup)
             QStringLiteral("--speedup"), speedup, QStringLiteral("--record"), QStringLiteral("Trip")};
 }
 
-QString installKey(const QString &dataDir, const QString &databaseUrl)
+QString installKey(const QString &dataDir, const QStringList &hosted)
 {
-    const QByteArray info = runTachora(dataDir, {QStringLiteral("--database"), databaseUrl, QStringLiteral("info")});
+    const QByteArray info = runTachora(dataDir, hosted + QStringList{QStringLiteral("info")});
     return QJsonDocument::fromJson(info).object().value(QStringLiteral("installKey")).toString();
 }
 
@@ -82,24 +84,25 @@ class RemoteDriveTest : public QObject
 private slots:
     void initTestCase()
     {
-        SKIP_WITHOUT_DATABASE_PEER();
+        SKIP_WITHOUT_AUTH_PEERS();
+        QVERIFY(m_auth.start());
         QVERIFY(!runTachora(m_embedded.path(), driveArguments(QStringLiteral("0"))).isEmpty());
         const QJsonObject root = QJsonDocument::fromJson(runTachora(m_embedded.path(), {QStringLiteral("db"), QStringLiteral("get"), QStringLiteral("/")})).object();
         m_embeddedRecords = routeRecords(root.begin()->toObject().value(QStringLiteral("RecordList")).toObject());
         QVERIFY(m_embeddedRecords.size() > 20);
     }
 
-    void init() { QVERIFY(m_server.start()); }
+    void init() { QVERIFY(m_server.start(QStringLiteral(TACHORA_RULES_FILE))); }
     void cleanup() { m_server.stop(); }
 
     void aDriveStoresWhatTheEmbeddedBackendStores()
     {
         QTemporaryDir remote;
-        const QStringList database{QStringLiteral("--database"), m_server.url()};
+        const QStringList database = hosted();
         QVERIFY(!runTachora(remote.path(), database + driveArguments(QStringLiteral("0"))).isEmpty());
-        const QString key = installKey(remote.path(), m_server.url());
+        const QString key = installKey(remote.path(), hosted());
         QCOMPARE(key.size(), 20);
-        const QJsonObject stored = m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject();
+        const QJsonObject stored = m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList"), 0, ownerToken(remote.path())).toObject();
         QCOMPARE(routeRecords(stored), m_embeddedRecords);
         QCOMPARE(stored.begin().key(), QJsonDocument::fromJson(runTachora(m_embedded.path(), {QStringLiteral("db"), QStringLiteral("get"), QStringLiteral("/")}))
                                            .object().begin()->toObject().value(QStringLiteral("RecordList")).toObject().begin().key());
@@ -116,14 +119,15 @@ private slots:
     void theHostedListGoesByTheSummariesOnceEveryRouteHasOne()
     {
         QTemporaryDir remote;
-        const QStringList database{QStringLiteral("--database"), m_server.url()};
+        const QStringList database = hosted();
         QVERIFY(!runTachora(remote.path(), database + driveArguments(QStringLiteral("0"))).isEmpty());
-        const QString key = installKey(remote.path(), m_server.url());
+        const QString key = installKey(remote.path(), hosted());
         const QJsonArray listed = QJsonDocument::fromJson(runTachora(remote.path(), database + QStringList{QStringLiteral("routes")})).array();
         QCOMPARE(listed.size(), 1);
 
         // The points go behind the list's back; the summary stays, and so does the row.
-        const QString route = m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject().begin().key();
+        const QString route = m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList"), 0, ownerToken(remote.path()))
+                                  .toObject().begin().key();
         int removed = -1;
         runTachora(remote.path(), database + QStringList{QStringLiteral("db"), QStringLiteral("remove"),
                                                          key + QStringLiteral("/RecordList/") + route}, &removed);
@@ -153,8 +157,7 @@ private slots:
         const auto pointsUnanswered = [&] { return pendingWriteRows(queueFile, kPointPaths); };
         QProcess drive;
         drive.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        drive.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), data.path(), QStringLiteral("--database"),
-                                                                m_server.url(port)} + driveArguments(QStringLiteral("40")));
+        drive.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), data.path()} + hosted(port) + driveArguments(QStringLiteral("40")));
         QByteArray printed;
         QVERIFY(runMainQueueUntil([&] {
             printed += drive.readAllStandardOutput();
@@ -171,8 +174,8 @@ private slots:
         QVERIFY(runMainQueueUntil([&] { return drive.state() == QProcess::NotRunning; }, kProcessTimeoutMs));
         QCOMPARE(drive.exitCode(), 0);
 
-        const QString key = installKey(data.path(), m_server.url());
-        const QList<QJsonObject> records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
+        const QString key = installKey(data.path(), hosted());
+        const QList<QJsonObject> records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList"), 0, ownerToken(data.path())).toObject());
         QVERIFY(ordersAreComplete(records));
         QCOMPARE(records.size(), m_embeddedRecords.size());
     }
@@ -182,8 +185,7 @@ private slots:
         const quint16 port = RemotePeers::freePort(); // nothing listens there yet
         QTemporaryDir data;
         QProcess drive;
-        drive.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), data.path(), QStringLiteral("--database"),
-                                                                m_server.url(port)} + driveArguments(QStringLiteral("40")));
+        drive.start(QStringLiteral(TACHORA_BINARY), QStringList{QStringLiteral("--data-dir"), data.path()} + hosted(port) + driveArguments(QStringLiteral("40")));
         QByteArray printed;
         QVERIFY(runMainQueueUntil([&] {
             printed += drive.readAllStandardOutput();
@@ -198,13 +200,13 @@ private slots:
         TcpRelay relay(m_server.port());
         QVERIFY(relay.open(port));
         // Any start sends the queue; a write made after it is answered after all of it.
-        const QString key = installKey(data.path(), m_server.url(port));
+        const QString key = installKey(data.path(), hosted(port));
         int exitCode = -1;
-        runTachora(data.path(), {QStringLiteral("--database"), m_server.url(port), QStringLiteral("db"), QStringLiteral("set"),
-                                 key + QStringLiteral("/probe"), QStringLiteral("true")}, &exitCode);
+        runTachora(data.path(), hosted(port) + QStringList{QStringLiteral("db"), QStringLiteral("set"), key + QStringLiteral("/probe"),
+                                                           QStringLiteral("true")}, &exitCode);
         QCOMPARE(exitCode, 0);
         QCOMPARE(pendingWriteRows(QDir(data.path()).filePath(QStringLiteral("pending-writes.sqlite"))), 0);
-        const QList<QJsonObject> records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList")).toObject());
+        const QList<QJsonObject> records = routeRecords(m_server.readWithJavaScriptClient(key + QStringLiteral("/RecordList"), 0, ownerToken(data.path())).toObject());
         QVERIFY(ordersAreComplete(records));
         QCOMPARE(records.size(), queued);
     }
@@ -219,7 +221,7 @@ private slots:
         const quint16 port = RemotePeers::freePort();
         QVERIFY(relay.open(port));
         QTemporaryDir data;
-        const QStringList database{QStringLiteral("--database"), m_server.url(port)};
+        const QStringList database = hosted(port);
         QVERIFY(!runTachora(data.path(), database + driveArguments(QStringLiteral("0")) + QStringList{QStringLiteral("--keep-recording")}).isEmpty());
         const QString queueFile = QDir(data.path()).filePath(QStringLiteral("pending-writes.sqlite"));
         QCOMPARE(pendingWriteRows(queueFile), 0);
@@ -243,16 +245,17 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("pendingWrites")).toInteger(), pendingWriteRows(queueFile));
 
         QVERIFY(relay.open(port));
-        const QString key = installKey(data.path(), m_server.url(port));
+        const QString key = installKey(data.path(), hosted(port));
         runTachora(data.path(), database + QStringList{QStringLiteral("db"), QStringLiteral("set"), key + QStringLiteral("/probe"), QStringLiteral("true")},
                    &exitCode);
         QCOMPARE(exitCode, 0);
         // A fresh JavaScript client now and then reads this large node as null from the test
         // server although every write was answered, so a second installation of the app, with
-        // nothing cached, reads it over the wire instead.
-        QTemporaryDir reader;
-        const QByteArray stored = runTachora(reader.path(), {QStringLiteral("--database"), m_server.url(),
-                                                             QStringLiteral("db"), QStringLiteral("get"), key + QStringLiteral("/RecordList")});
+        // nothing cached (signed in as the same identity), reads it over the wire instead.
+        const QTemporaryDir reader;
+        signInAsTheSameIdentity(data.path(), reader.path());
+        const QByteArray stored = runTachora(reader.path(), hosted() + QStringList{QStringLiteral("db"), QStringLiteral("get"),
+                                                                                   key + QStringLiteral("/RecordList")});
         const QList<QJsonObject> records = routeRecords(QJsonDocument::fromJson(stored).object());
         QCOMPARE(records.size(), 2 * m_embeddedRecords.size());
         QVERIFY(ordersAreComplete(records));
@@ -275,7 +278,7 @@ private slots:
         const quint16 port = RemotePeers::freePort();
         QVERIFY(relay.open(port));
         QTemporaryDir data;
-        const QStringList database{QStringLiteral("--database"), m_server.url(port)};
+        const QStringList database = hosted(port);
         QVERIFY(!runTachora(data.path(), database + driveArguments(QStringLiteral("0")) << QStringLiteral("--keep-recording")).isEmpty());
         if (resumedOffline)
             relay.cut();
@@ -284,18 +287,19 @@ private slots:
                                                                 QStringLiteral("0")}).isEmpty());
         if (resumedOffline)
             QVERIFY(relay.open(port));
-        const QString key = installKey(data.path(), m_server.url(port));
+        const QString key = installKey(data.path(), hosted(port));
         // The rebuilt summary is written when the server's copy of the route arrives, which a
         // start may end before; the next start that opens the map then sees it through.
         QJsonObject summary;
         QList<QJsonObject> records;
         for (int start = 0; start < 3 && (records.isEmpty() || summary.value(QStringLiteral("Points")).toInt() != records.size()); ++start) {
             QVERIFY(!runTachora(data.path(), database + QStringList{QStringLiteral("routes")}).isEmpty());
-            // Read back by a second installation, with nothing queued or cached.
-            QTemporaryDir reader;
+            // Read back by a second installation of the same identity, with nothing queued or cached.
+            const QTemporaryDir reader;
+            signInAsTheSameIdentity(data.path(), reader.path());
             const auto read = [&](const QString &node) {
-                return QJsonDocument::fromJson(runTachora(reader.path(), {QStringLiteral("--database"), m_server.url(),
-                                                                          QStringLiteral("db"), QStringLiteral("get"), key + node}))
+                return QJsonDocument::fromJson(runTachora(reader.path(), hosted() + QStringList{QStringLiteral("db"), QStringLiteral("get"),
+                                                                                                key + node}))
                     .object();
             };
             records = routeRecords(read(QStringLiteral("/RecordList")));
@@ -309,7 +313,66 @@ private slots:
         QCOMPARE(summary.value(QStringLiteral("EndTime")), records.last().value(QStringLiteral("Time")));
     }
 
+    // The routes go first, then the key's ownership, then the anonymous account: a later start
+    // signs up as someone new and can claim the same key again.
+    void deletingTheAccountGivesUpTheKeyAndTheIdentity()
+    {
+        QTemporaryDir data;
+        QVERIFY(!runTachora(data.path(), hosted() + driveArguments(QStringLiteral("0"))).isEmpty());
+        const QJsonObject before = QJsonDocument::fromJson(runTachora(data.path(), hosted() + QStringList{QStringLiteral("info")})).object();
+        const QJsonObject signedIn = before.value(QStringLiteral("signIn")).toObject();
+        QCOMPARE(signedIn.value(QStringLiteral("signedIn")).toBool(), true);
+        QCOMPARE(signedIn.value(QStringLiteral("keyOwner")), signedIn.value(QStringLiteral("uid")));
+        const QString key = before.value(QStringLiteral("installKey")).toString();
+        const QString refreshToken = storedRefreshToken(data.path());
+        QVERIFY(!idToken(refreshToken).isEmpty());
+
+        const QJsonObject deleted = QJsonDocument::fromJson(runTachora(data.path(), hosted() + QStringList{QStringLiteral("delete-account")})).object();
+        QCOMPARE(deleted.value(QStringLiteral("deleted")).toBool(), true);
+        QVERIFY(storedRefreshToken(data.path()).isEmpty());
+        QVERIFY(idToken(refreshToken).isEmpty());
+
+        const QJsonObject after = QJsonDocument::fromJson(runTachora(data.path(), hosted() + QStringList{QStringLiteral("info")})).object();
+        const QJsonObject signedInAnew = after.value(QStringLiteral("signIn")).toObject();
+        QCOMPARE(after.value(QStringLiteral("installKey")).toString(), key);
+        QVERIFY(signedInAnew.value(QStringLiteral("uid")) != signedIn.value(QStringLiteral("uid")));
+        QCOMPARE(signedInAnew.value(QStringLiteral("keyOwner")), signedInAnew.value(QStringLiteral("uid")));
+        QVERIFY(m_server.readWithJavaScriptClient(key, 0, ownerToken(data.path())).isNull());
+    }
+
 private:
+    // The options of an installation that signs in to the server (through `port`, a relay, when given).
+    QStringList hosted(quint16 port = 0) const
+    {
+        return {QStringLiteral("--database"), m_server.url(port), QStringLiteral("--auth"), m_auth.url()};
+    }
+    // The installation's own ID token, refreshed with the refresh token it keeps.
+    QString ownerToken(const QString &dataDir) const { return idToken(storedRefreshToken(dataDir)); }
+    static QString storedRefreshToken(const QString &dataDir)
+    {
+        QFile stored(QDir(dataDir).filePath(QString::fromLatin1(StoredRefreshToken::kFileName)));
+        if (!stored.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(stored.readAll()).object().value(QStringLiteral("refreshToken")).toString();
+    }
+    // A fresh ID token for `refreshToken`; empty when the service refuses it.
+    QString idToken(const QString &refreshToken) const
+    {
+        QString error;
+        AnonymousAccountClient client(*AuthServiceAddress::parse(m_auth.url(), &error), QStringLiteral("test-api-key"));
+        std::optional<AccountOutcome> outcome;
+        client.refresh(refreshToken, [&](AccountOutcome answer) { outcome = answer; });
+        runMainQueueUntil([&] { return outcome.has_value(); }, 30000);
+        return outcome && outcome->account ? outcome->account->idToken : QString();
+    }
+    // A second installation signs in as the first one's identity, so the rules let it read.
+    static void signInAsTheSameIdentity(const QString &dataDir, const QString &otherDataDir)
+    {
+        const QString name = QString::fromLatin1(StoredRefreshToken::kFileName);
+        QVERIFY(QFile::copy(QDir(dataDir).filePath(name), QDir(otherDataDir).filePath(name)));
+    }
+
+    AuthEmulatorPeer m_auth;
     DatabaseServerPeer m_server;
     QTemporaryDir m_embedded;
     QList<QJsonObject> m_embeddedRecords;

@@ -66,9 +66,9 @@ QProcessEnvironment withModeratorSecret(const QString &secret)
 }
 
 // The pending photo records as `tachora moderate list` prints them.
-QJsonArray pendingRecords(const QString &dataDir, const QString &databaseUrl)
+QJsonArray pendingRecords(const QString &dataDir, const QStringList &hosted)
 {
-    const Run list = runTachora(dataDir, {QStringLiteral("--database"), databaseUrl, QStringLiteral("moderate"), QStringLiteral("list")},
+    const Run list = runTachora(dataDir, hosted + QStringList{QStringLiteral("moderate"), QStringLiteral("list")},
                                 withModeratorSecret(kSecret));
     return list.exitCode == 0 ? QJsonDocument::fromJson(list.out).array() : QJsonArray();
 }
@@ -107,39 +107,32 @@ class RemoteGalleryTest : public QObject
 private slots:
     void initTestCase()
     {
-        SKIP_WITHOUT_DATABASE_PEER();
+        SKIP_WITHOUT_AUTH_PEERS();
         if (const QString reason = FileStorePeer::missing(); !reason.isEmpty())
             QSKIP(qPrintable(reason));
-        QVERIFY(m_server.start(QStringLiteral(TACHORA_RULES_FILE), kSecret));
+        QVERIFY(m_auth.start());
+        // Without a secret the server reads the emulator's unsigned tokens, and the moderator's
+        // without checking its signature (test_remote_rules checks that with a secret).
+        QVERIFY(m_server.start(QStringLiteral(TACHORA_RULES_FILE)));
         QVERIFY(m_store.start());
         openGalleryOfInstallationB();
         submitThePhotoToApprove();
     }
 
-    void moderationWithoutTheModeratorsTokenIsRefused_data()
+    void moderationWithoutTheModeratorsSecretIsRefused()
     {
-        QTest::addColumn<QString>("secret"); // empty: none set
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("no secret") << "" << "TACHORA_MODERATOR_SECRET";
-        QTest::newRow("another secret") << "not-the-database-secret" << "credential";
-    }
-    void moderationWithoutTheModeratorsTokenIsRefused()
-    {
-        QFETCH(QString, secret);
-        QFETCH(QString, reason);
-        const QProcessEnvironment environment = secret.isEmpty() ? withoutModeratorSecret() : withModeratorSecret(secret);
-        const Run approve = runTachora(m_moderator.path(), {QStringLiteral("--database"), m_server.url(), QStringLiteral("moderate"),
-                                                            QStringLiteral("approve"), m_pendingKey}, environment);
+        const Run approve = runTachora(m_moderator.path(), hosted() + QStringList{QStringLiteral("moderate"),
+                                                            QStringLiteral("approve"), m_pendingKey}, withoutModeratorSecret());
         QCOMPARE(approve.exitCode, 1);
-        QVERIFY2(approve.err.contains(reason.toUtf8()), approve.err.constData());
-        QCOMPARE(pendingRecords(m_moderator.path(), m_server.url()).size(), 1);
+        QVERIFY2(approve.err.contains("TACHORA_MODERATOR_SECRET"), approve.err.constData());
+        QCOMPARE(pendingRecords(m_moderator.path(), hosted()).size(), 1);
         QVERIFY(m_gallery);
         QVERIFY(m_gallery->liveValue.isEmpty());
     }
 
     void anApprovedPhotoAppearsInTheOpenGallery()
     {
-        const Run approve = runTachora(m_moderator.path(), {QStringLiteral("--database"), m_server.url(), QStringLiteral("moderate"),
+        const Run approve = runTachora(m_moderator.path(), hosted() + QStringList{QStringLiteral("moderate"),
                                                             QStringLiteral("approve"), m_pendingKey}, withModeratorSecret(kSecret));
         QCOMPARE(approve.exitCode, 0);
 
@@ -173,13 +166,13 @@ private slots:
         QVERIFY(!written->has_value());
 
         const Run reject = runTachora(m_moderator.path(),
-                                      {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
+                                      hosted() + QStringList{QStringLiteral("--storage"), m_store.url(),
                                        QStringLiteral("moderate"), QStringLiteral("reject"), record.key()},
                                       withModeratorSecret(kSecret));
         QCOMPARE(reject.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(reject.out).object().value(QStringLiteral("picture")).toString(),
                  QStringLiteral("kept"));
-        QVERIFY(pendingRecords(m_moderator.path(), m_server.url()).isEmpty());
+        QVERIFY(pendingRecords(m_moderator.path(), hosted()).isEmpty());
         QVERIFY(!RemotePeers::fetch(QUrl(victim)).isEmpty());
         QCOMPARE(m_gallery->liveValue.size(), 1);
     }
@@ -192,11 +185,11 @@ private slots:
         QVERIFY(!RemotePeers::fetch(picture).isEmpty());
 
         const Run reject = runTachora(m_moderator.path(),
-                                      {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
+                                      hosted() + QStringList{QStringLiteral("--storage"), m_store.url(),
                                        QStringLiteral("moderate"), QStringLiteral("reject"), record.value(QStringLiteral("key")).toString()},
                                       withModeratorSecret(kSecret));
         QCOMPARE(reject.exitCode, 0);
-        QVERIFY(pendingRecords(m_moderator.path(), m_server.url()).isEmpty());
+        QVERIFY(pendingRecords(m_moderator.path(), hosted()).isEmpty());
         QVERIFY(RemotePeers::fetch(picture).isEmpty());
         QCOMPARE(m_gallery->liveValue.size(), 1);
     }
@@ -206,7 +199,7 @@ private:
     {
         PlatformPermissions::shared().setStatus(PermissionKind::Location, 4);
         PlatformPermissions::shared().setStatus(PermissionKind::Tracking, 2);
-        m_installationB = std::make_unique<AppDelegate>(AppDelegate::Overrides{m_server.url(), m_store.url()});
+        m_installationB = std::make_unique<AppDelegate>(AppDelegate::Overrides{m_server.url(), m_store.url(), m_auth.url()});
         QVERIFY2(m_installationB->didFinishLaunchingWithOptions(std::nullopt), qPrintable(m_installationB->launchError()));
         MapViewController *map = MapScreenDriver::waitForMapScreen();
         QVERIFY(map);
@@ -228,13 +221,13 @@ private:
         if (!picture.save(file))
             return {};
         const Run submit = runTachora(m_installationA.path(),
-                                      {QStringLiteral("--database"), m_server.url(), QStringLiteral("--storage"), m_store.url(),
+                                      hosted() + QStringList{QStringLiteral("--storage"), m_store.url(),
                                        QStringLiteral("submit-photo"), QStringLiteral("--description"), description,
                                        QStringLiteral("--image"), file},
                                       withoutModeratorSecret());
         if (submit.exitCode != 0)
             return {};
-        for (const QJsonValue record : pendingRecords(m_moderator.path(), m_server.url())) {
+        for (const QJsonValue record : pendingRecords(m_moderator.path(), hosted())) {
             if (record.toObject().value(QStringLiteral("message")).toString() == description)
                 return record.toObject();
         }
@@ -254,6 +247,13 @@ private:
         QVERIFY(m_gallery && m_gallery->liveValue.isEmpty());
     }
 
+    // The options of an installation that signs in to the server.
+    QStringList hosted() const
+    {
+        return {QStringLiteral("--database"), m_server.url(), QStringLiteral("--auth"), m_auth.url()};
+    }
+
+    AuthEmulatorPeer m_auth;
     DatabaseServerPeer m_server;
     FileStorePeer m_store;
     TestDataDirectory m_installationBData;

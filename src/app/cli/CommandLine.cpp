@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "DataDirectoryOption.h"
+#include "app/CloudConfiguration.h"
+#include "platform/auth/AuthServiceAddress.h"
 #include "platform/map/TileSourceSetting.h"
 
 #include <QHash>
@@ -110,7 +112,8 @@ struct Command
 };
 
 const QStringList kEveryCommandsOptions = {QStringLiteral("--data-dir"), QStringLiteral("--database"),
-                                           QStringLiteral("--storage"), QStringLiteral("--tiles")};
+                                           QStringLiteral("--storage"), QStringLiteral("--auth"),
+                                           QStringLiteral("--tiles")};
 
 // The commands by name; "" is the app in a window.
 const QHash<QString, Command> &commands()
@@ -168,6 +171,12 @@ const QHash<QString, Setter> &valueOptions()
         {QStringLiteral("--gps"), nonEmptyText(&CommandLine::gps)},
         {QStringLiteral("--database"), nonEmptyText(&CommandLine::database)},
         {QStringLiteral("--storage"), nonEmptyText(&CommandLine::storage)},
+        {QStringLiteral("--auth"),
+         [](CommandLine &line, const QString &value) {
+             line.auth = value;
+             QString unused;
+             return value == QLatin1String(CloudConfiguration::kNoSignIn) || AuthServiceAddress::parse(value, &unused);
+         }},
         {QStringLiteral("--tiles"),
          [](CommandLine &line, const QString &value) {
              line.tiles = value;
@@ -322,7 +331,8 @@ QString CommandLine::usageErrorLine(const QString &problem)
 QString CommandLine::usage()
 {
     return QStringLiteral(
-        "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL] [--tiles URL|none]\n"
+        "usage: tachora [--data-dir DIR] [--gps SOURCE] [--speedup X] [--database URL] [--storage URL] [--auth URL]\n"
+        "               [--tiles URL|none]\n"
         "       tachora drive [--gps SOURCE] [--record NAME] [--keep-recording] [--unit km/h|mph] [--speedup X]\n"
         "       tachora routes | tachora route N [--gpx FILE]\n"
         "       tachora import FILE.gpx [--name NAME]\n"
@@ -332,6 +342,6 @@ QString CommandLine::usage()
         "       tachora gallery | tachora submit-photo --description TEXT --image FILE\n"
         "       tachora shots --out DIR\n"
         "       tachora info\n"
-        "Every command also takes --data-dir DIR, --database URL, --storage URL and --tiles URL|none\n"
-        "(a tile address like https://tile.example.org/{z}/{x}/{y}.png, {s} for the hosts a, b and c).\n");
+        "Every command also takes --data-dir DIR, --database URL, --storage URL, --auth URL and --tiles URL|none\n"
+        "(--auth: the sign-in service on a hosted database, hosted, none or an emulator's address; a tile address like https://tile.example.org/{z}/{x}/{y}.png, {s} for the hosts a, b and c).\n");
 }

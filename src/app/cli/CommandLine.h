@@ -20,6 +20,7 @@ struct CommandLine
     QString gps;
     QString database;
     QString storage;
+    QString auth; // --auth: the sign-in service; empty when not given
     QString tiles; // --tiles: a tile address template or "none"; empty when not given
     QString out;
     std::optional<QString> record; // given, even empty: a route name may be empty

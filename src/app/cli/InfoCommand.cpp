@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 #include "FixSourceOption.h"
+#include "app/AppContainer.h"
+#include "app/InstallationSignIn.h"
 #include "screenkit/InstallKey.h"
 #include "platform/database/Database.h"
 #include "platform/foundation/DataDirectory.h"
@@ -29,6 +31,30 @@ QString databaseConnection()
     return *connected ? QStringLiteral("connected") : QStringLiteral("offline");
 }
 
+// Whether the installation is signed in, as whom, and who owns its install key as the database
+// says: the owner node is readable by its owner alone, so another identity's key reads as null.
+// Never a token.
+QJsonValue signInState()
+{
+    const InstallationSignIn *signIn = AppContainer::shared().signIn();
+    if (!signIn)
+        return QStringLiteral("none");
+    runMainQueueUntil([signIn] { return signIn->isSignedIn() || signIn->lastError(); }, kConnectWaitMs);
+    QJsonObject state{{QStringLiteral("signedIn"), signIn->isSignedIn()},
+                      {QStringLiteral("uid"), signIn->uid().isEmpty() ? QJsonValue() : QJsonValue(signIn->uid())}};
+    if (signIn->lastError())
+        state.insert(QStringLiteral("error"), *signIn->lastError());
+    std::optional<QJsonValue> owner;
+    if (signIn->isSignedIn()) {
+        signIn->ownerNode().observeSingleEvent(
+            DataEventType::Value, [&owner](const DataSnapshot &node) { owner = QJsonValue::fromVariant(node.value()); },
+            [&owner](const DatabaseError &) { owner = QJsonValue(); });
+        runMainQueueUntil([&owner] { return owner.has_value(); }, kConnectWaitMs);
+    }
+    state.insert(QStringLiteral("keyOwner"), owner.value_or(QJsonValue()));
+    return state;
+}
+
 // The tile service the map draws from and the credit it shows for it.
 QJsonObject tileService()
 {
@@ -49,6 +75,7 @@ int runInfoCommand(const CommandLine &, QTextStream &out)
         {QStringLiteral("pendingWrites"), Database::database()->pendingWriteCount()},
         {QStringLiteral("storage"), Storage::storage()->url()},
         {QStringLiteral("installKey"), InstallKey::value()},
+        {QStringLiteral("signIn"), signInState()},
         {QStringLiteral("gps"), automaticFixSourceChoice()},
         {QStringLiteral("tiles"), tileService()},
         {QStringLiteral("basemap"), OfflineBasemap::shippedFilePath()},

@@ -119,6 +119,16 @@ void Database::authenticate(const QString &credential, DatabaseReference::Comple
     m_backend->authenticate(credential, std::move(completion));
 }
 
+void Database::requireSignIn(std::function<void()> credentialRevoked)
+{
+    m_backend->requireSignIn(std::move(credentialRevoked));
+}
+
+void Database::signIn(const DatabaseBackend::SignedInIdentity &identity, DatabaseReference::Completion completion)
+{
+    m_backend->signIn(identity, std::move(completion));
+}
+
 qsizetype Database::pendingWriteCount() const
 {
     return m_backend->pendingWriteCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseBackend.h"
 #include "DatabaseError.h"
 #include "DatabaseReference.h"
 
@@ -41,6 +42,9 @@ public:
     // Presents a credential to the database's rules (the moderator's token, see
     // ModeratorCredential); it stays in force for this instance, across reconnects.
     void authenticate(const QString &credential, DatabaseReference::Completion completion);
+    // The installation's signed-in identity (see DatabaseBackend::requireSignIn and signIn).
+    void requireSignIn(std::function<void()> credentialRevoked);
+    void signIn(const DatabaseBackend::SignedInIdentity &identity, DatabaseReference::Completion completion);
     // Writes made by this installation that still wait for a hosted database to store them
     // (kept in the data directory's queue); 0 for the embedded one.
     qsizetype pendingWriteCount() const;

@@ -31,3 +31,10 @@ void DatabaseBackend::authenticate(const QString &, WriteCompletion done)
 {
     DispatchQueue::main().async([done] { done(std::nullopt); });
 }
+
+void DatabaseBackend::requireSignIn(std::function<void()>) {}
+
+void DatabaseBackend::signIn(const SignedInIdentity &identity, WriteCompletion done)
+{
+    authenticate(identity.credential, std::move(done));
+}

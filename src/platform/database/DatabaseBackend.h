@@ -74,6 +74,22 @@ public:
     // database without rules accepts any. `done` runs once with the server's answer.
     virtual void authenticate(const QString &credential, WriteCompletion done);
 
+    // From now on reads and writes wait until a signed-in identity (signIn) is accepted on the
+    // connection: the rules would refuse them without it. `credentialRevoked` runs when the
+    // server revokes the credential; a fresh one is then due. Backends without rules ignore it.
+    virtual void requireSignIn(std::function<void()> credentialRevoked);
+    // Presents the installation's identity, or its renewed credential: `claimPath` gets
+    // `claimValue` right after the credential is accepted, before anything else is sent (the
+    // ownership the rules judge the other writes by). `done` runs once, with the refusal of the
+    // credential or of the claim.
+    struct SignedInIdentity
+    {
+        QString credential;
+        DatabasePath claimPath;
+        QVariant claimValue;
+    };
+    virtual void signIn(const SignedInIdentity &identity, WriteCompletion done);
+
     // Blocks until every write handed over so far is stored where a crash cannot lose it
     // (shutdown, benchmarks). Completions still arrive on the main thread afterwards.
     virtual void waitUntilIdle() {}

@@ -15,10 +15,15 @@ QString systemError(const QString &step, const QString &path)
 }
 
 // Writes, flushes and syncs the whole of `contents` into a new file at `path`.
-std::optional<QString> writeSynced(const QString &path, const QByteArray &contents)
+std::optional<QString> writeSynced(const QString &path, const QByteArray &contents, DurableFile::Readers readers)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A file left over from an earlier attempt keeps its mode when opened again.
+    file.remove();
+    const bool opened = readers == DurableFile::Readers::OwnerOnly
+        ? file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened)
         return QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
     if (file.write(contents) != contents.size() || !file.flush())
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
@@ -50,10 +55,10 @@ bool renamePath(const QString &from, const QString &to)
 }
 
 std::optional<QString> DurableFile::replace(const QString &path, const QByteArray &contents,
-                                            const QString &previousCopyPath)
+                                            const QString &previousCopyPath, Readers readers)
 {
     const QString temporary = path + QStringLiteral(".new");
-    if (auto error = writeSynced(temporary, contents)) {
+    if (auto error = writeSynced(temporary, contents, readers)) {
         QFile::remove(temporary);
         return error;
     }

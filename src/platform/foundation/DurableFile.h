@@ -12,7 +12,11 @@
 class DurableFile
 {
 public:
+    // Who may read the new file: whatever the process's file mode mask allows, or its owner
+    // alone (a secret), from the moment it is created.
+    enum class Readers { Default, OwnerOnly };
+
     // Returns why the file could not be replaced; the old file is then left as it was.
     static std::optional<QString> replace(const QString &path, const QByteArray &contents,
-                                          const QString &previousCopyPath = {});
+                                          const QString &previousCopyPath = {}, Readers readers = Readers::Default);
 };

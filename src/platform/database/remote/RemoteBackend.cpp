@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLoggingCategory>
+#include <QSet>
 
 namespace {
 Q_LOGGING_CATEGORY(lcRemote, "tachora.database.remote")
@@ -121,7 +122,7 @@ void RemoteBackend::enqueue(Action action, const DatabasePath &path, const QVari
     loadQueue();
     m_writes.append(LocalWrite{m_queue.append(action, path, value), action, path, value, std::move(done)});
     scheduleRefresh(path);
-    if (m_connection.state() == WireConnection::State::Connected)
+    if (readyToSend())
         sendWrite(m_writes.last());
 }
 
@@ -245,7 +246,7 @@ void RemoteBackend::acquireListen(const DatabasePath &path)
 {
     Listen &listen = m_listens[wirePath(path)];
     listen.path = path;
-    if (listen.users++ == 0 && m_connection.state() == WireConnection::State::Connected)
+    if (listen.users++ == 0 && readyToSend())
         sendListen(wirePath(path));
 }
 
@@ -391,9 +392,91 @@ void RemoteBackend::authenticate(const QString &credential, WriteCompletion done
         sendAuth();
 }
 
+void RemoteBackend::requireSignIn(std::function<void()> credentialRevoked)
+{
+    m_signInRequired = true;
+    m_credentialRevoked = std::move(credentialRevoked);
+}
+
+void RemoteBackend::signIn(const SignedInIdentity &identity, WriteCompletion done)
+{
+    m_identity = identity;
+    if (!m_credential.isEmpty()) {
+        // The moderator's credential stays in force for this instance.
+        DispatchQueue::main().async([done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
+    m_authDone = std::move(done);
+    if (m_connection.state() == WireConnection::State::Connected)
+        sendAuth();
+}
+
+QString RemoteBackend::credentialInForce() const
+{
+    if (!m_credential.isEmpty() || !m_identity)
+        return m_credential;
+    return m_identity->credential;
+}
+
+bool RemoteBackend::readyToSend() const
+{
+    return m_connection.state() == WireConnection::State::Connected && (!m_signInRequired || m_signedIn);
+}
+
 void RemoteBackend::sendAuth()
 {
-    send(RequestKind::Auth, QStringLiteral("auth"), {{QStringLiteral("cred"), m_credential}});
+    const qint64 request = send(RequestKind::Auth, QStringLiteral("auth"), {{QStringLiteral("cred"), credentialInForce()}});
+    m_requests[request].done = std::exchange(m_authDone, {});
+}
+
+void RemoteBackend::onCredentialAnswered(const std::optional<DatabaseError> &error, WriteCompletion done)
+{
+    if (error) {
+        qCWarning(lcRemote).noquote() << error->message;
+        if (!m_credential.isEmpty())
+            m_credential.clear();
+        else
+            m_identity.reset();
+    } else if (m_signInRequired && !m_signedIn) {
+        if (m_identity && m_credential.isEmpty() && !m_identity->claimPath.isRoot()) {
+            // Its answer completes the sign-in: a server may judge what follows a write before
+            // it has applied the write.
+            const qint64 claim = send(RequestKind::Claim, QStringLiteral("p"),
+                                      {{QStringLiteral("p"), wirePath(m_identity->claimPath)},
+                                       {QStringLiteral("d"), WireValue::toJson(m_identity->claimValue)}});
+            m_requests[claim].done = std::move(done);
+            return;
+        }
+        onSignedIn();
+    }
+    if (done)
+        done(error);
+}
+
+// The listens and writes, which the rules judge by the credential and the claim.
+void RemoteBackend::onSignedIn()
+{
+    m_signedIn = true;
+    const bool firstOnConnection = !std::exchange(m_listensSent, true);
+    for (const QString &listenKey : m_listens.keys()) {
+        const Listen &listen = m_listens[listenKey];
+        if (firstOnConnection || (!listen.complete && !m_requests.contains(listen.request)))
+            sendListen(listenKey);
+    }
+    sendWritesNotInFlight();
+}
+
+void RemoteBackend::sendWritesNotInFlight()
+{
+    QSet<qint64> inFlight;
+    for (const Request &request : std::as_const(m_requests)) {
+        if (request.kind == RequestKind::Write)
+            inFlight.insert(request.queueId);
+    }
+    for (const LocalWrite &write : std::as_const(m_writes)) {
+        if (!inFlight.contains(write.queueId))
+            sendWrite(write);
+    }
 }
 
 // --- the connection ------------------------------------------------------------------------
@@ -417,10 +500,15 @@ void RemoteBackend::onConnected(qint64 serverTimeMs)
 {
     loadQueue();
     m_serverOffsetMs = serverTimeMs - QDateTime::currentMSecsSinceEpoch();
+    m_signedIn = false;
+    m_listensSent = false;
     // The server handles messages in order: the credential first, so that the listens and
     // writes after it are judged with it.
-    if (!m_credential.isEmpty())
+    if (!credentialInForce().isEmpty())
         sendAuth();
+    if (m_signInRequired)
+        return; // sent once the credential is accepted
+    m_listensSent = true;
     for (const QString &listenKey : m_listens.keys())
         sendListen(listenKey);
     for (const LocalWrite &write : m_writes)
@@ -432,13 +520,14 @@ void RemoteBackend::onDisconnected()
     // Answers to what was sent are lost with the socket; the queue and the listens stay and are
     // sent again on the next connection.
     m_requests.clear();
+    m_signedIn = false;
 }
 
 qint64 RemoteBackend::send(RequestKind kind, const QString &action, const QJsonObject &body, const QString &listenKey,
                            qint64 queueId)
 {
     const qint64 request = m_nextRequest++;
-    m_requests.insert(request, Request{kind, listenKey, queueId});
+    m_requests.insert(request, Request{kind, listenKey, queueId, {}});
     m_connection.send({{QStringLiteral("r"), request}, {QStringLiteral("a"), action}, {QStringLiteral("b"), body}});
     return request;
 }
@@ -461,10 +550,12 @@ void RemoteBackend::onResponse(qint64 request, const QJsonObject &body)
     const auto it = m_requests.constFind(request);
     if (it == m_requests.cend())
         return;
-    const Request answered = *it;
+    Request answered = *it;
     m_requests.erase(it);
     switch (answered.kind) {
     case RequestKind::Write: {
+        if (m_signInRequired && !m_signedIn && answerError(body, QString()))
+            break; // judged after the credential was revoked: sent again with the renewed one
         const auto write = std::find_if(m_writes.cbegin(), m_writes.cend(),
                                         [&](const LocalWrite &w) { return w.queueId == answered.queueId; });
         const DatabasePath path = write == m_writes.cend() ? DatabasePath() : write->path;
@@ -475,14 +566,18 @@ void RemoteBackend::onResponse(qint64 request, const QJsonObject &body)
         onListenAnswered(answered.listenKey, request,
                          answerError(body, QStringLiteral("Reading \"%1\"").arg(answered.listenKey)));
         break;
-    case RequestKind::Auth: {
-        const auto error = answerError(body, QStringLiteral("The credential"));
-        if (error) {
-            qCWarning(lcRemote).noquote() << error->message;
-            m_credential.clear();
-        }
-        if (WriteCompletion done = std::exchange(m_authDone, {}))
-            done(error);
+    case RequestKind::Auth:
+        onCredentialAnswered(answerError(body, QStringLiteral("The credential")), std::move(answered.done));
+        break;
+    case RequestKind::Claim: {
+        const auto error = answerError(body, QStringLiteral("Claiming \"%1\"").arg(m_identity ? m_identity->claimPath.toString() : QString()));
+        // Refused, the claim leaves the queue waiting: the rules would refuse every write of it.
+        if (error)
+            qCWarning(lcRemote).noquote() << error->message << "- the queued writes wait";
+        else
+            onSignedIn();
+        if (answered.done)
+            answered.done(error);
         break;
     }
     }
@@ -503,7 +598,11 @@ void RemoteBackend::onPush(const QString &action, const QJsonObject &body)
                                                     .arg(path.toString())});
     } else if (action == QLatin1String("ac")) {
         qCWarning(lcRemote).noquote() << "The server revoked the credential:" << body.value(QStringLiteral("d")).toString();
-        m_credential.clear();
+        m_signedIn = false;
+        if (!m_credential.isEmpty())
+            m_credential.clear();
+        else if (m_credentialRevoked)
+            m_credentialRevoked();
     } else if (action == QLatin1String("sd")) {
         qCInfo(lcRemote).noquote() << "Security debug:" << body.value(QStringLiteral("msg")).toString();
     } else {

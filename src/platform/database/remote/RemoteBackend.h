@@ -25,6 +25,13 @@
 // cache of the observed values, and an observer is told whenever the value it sees (the cached
 // value with the unanswered writes applied) changes. Listens are sent again after a reconnect.
 // A refused or revoked listen ends its observers through their error handlers.
+//
+// Signed in (requireSignIn): after each handshake the credential goes first, then, once the
+// server accepts it, the ownership claim; only once the claim is stored are the listens and the
+// queued writes sent, so nothing is judged as an anonymous client's or before the claim. A
+// refused claim (the key is another identity's) keeps the queue waiting. A credential the server
+// revokes (an "ac" push) holds what is sent afterwards until a renewed one is accepted; a write
+// refused while it was revoked stays queued and is sent again then.
 class RemoteBackend final : public DatabaseBackend
 {
 public:
@@ -39,6 +46,8 @@ public:
     void startObserving(ObserverId id, const DatabasePath &path, ValueHandler onValue, ErrorHandler onError) override;
     void stopObserving(ObserverId id) override;
     void authenticate(const QString &credential, WriteCompletion done) override;
+    void requireSignIn(std::function<void()> credentialRevoked) override;
+    void signIn(const SignedInIdentity &identity, WriteCompletion done) override;
     // Waits (running the main queue, at most kFlushTimeoutMs) for the server to answer every
     // queued write. Between attempts it tries to connect at once, and it stops waiting when that
     // attempt fails; what is left stays queued for the next start.
@@ -79,12 +88,13 @@ private:
         std::optional<QVariant> delivered;
         bool once = false;
     };
-    enum class RequestKind { Listen, Write, Auth };
+    enum class RequestKind { Listen, Write, Auth, Claim };
     struct Request
     {
         RequestKind kind;
         QString listenKey;
         qint64 queueId = 0;
+        WriteCompletion done; // of a credential or a claim
     };
 
     // Takes over what the queue's file held, once, before anything looks at the writes.
@@ -107,6 +117,11 @@ private:
     void sendListen(const QString &listenKey);
     void sendWrite(const LocalWrite &write);
     void sendAuth();
+    QString credentialInForce() const;
+    bool readyToSend() const;
+    void onCredentialAnswered(const std::optional<DatabaseError> &error, WriteCompletion done);
+    void onSignedIn();
+    void sendWritesNotInFlight();
 
     void addWatcher(ObserverId id, Watcher watcher);
     void acquireListen(const DatabasePath &path);
@@ -141,8 +156,13 @@ private:
         qsizetype refused = 0;
     };
     mutable EarlierRun m_earlierRun; // the writes an earlier run left in the queue, for the log
-    QString m_credential;
-    WriteCompletion m_authDone;
+    QString m_credential; // presented explicitly (the moderator's); wins over the identity's
+    WriteCompletion m_authDone; // of the credential not sent yet
+    bool m_signInRequired = false;
+    std::function<void()> m_credentialRevoked;
+    std::optional<SignedInIdentity> m_identity;
+    bool m_signedIn = false;     // a credential is accepted on this connection
+    bool m_listensSent = false;  // on this connection
     WireConnection m_connection;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
